@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Canvas.h"
+
+namespace sa {
+
+// One square of the grid. It paints itself when asked and never chooses its own colour: the
+// grid sets its value, grey level and highlight and then calls Draw.
+class TCell {
+ public:
+  // Set on the cell of largest magnitude by every step that is not stopped; painted green.
+  bool Highlighted = false;
+  // Intensity of the grey the cell is painted in; only the low 8 bits reach the colour.
+  std::int32_t GreyLevel = 0;
+
+  // Centre (PositionX, PositionY) and half side length Size, in pixels of the surface.
+  TCell(std::int32_t positionX, std::int32_t positionY, std::int32_t size, std::int32_t fillColor)
+      : FPositionX(positionX), FPositionY(positionY), FSize(size), FFillColor(fillColor) {}
+
+  std::int32_t PositionX() const { return FPositionX; }
+  void SetPositionX(std::int32_t value) { FPositionX = value; }
+  std::int32_t PositionY() const { return FPositionY; }
+  void SetPositionY(std::int32_t value) { FPositionY = value; }
+  std::int32_t Size() const { return FSize; }
+  void SetSize(std::int32_t value) { FSize = value; }
+  // Kept and exposed only; painting does not use it.
+  std::int32_t FillColor() const { return FFillColor; }
+  void SetFillColor(std::int32_t value) { FFillColor = value; }
+  // The cell's value.
+  long double State() const { return FState; }
+  void SetState(long double value) { FState = value; }
+
+  // Paints the 2*Size square around the centre: grey, or green with a one-pixel grey rim when
+  // highlighted. Leaves the canvas's pen and brush as it set them.
+  void Draw(Canvas& canvas) const;
+
+ private:
+  std::int32_t FPositionX;
+  std::int32_t FPositionY;
+  std::int32_t FSize;
+  std::int32_t FFillColor;
+  long double FState = 0.0L;
+};
+
+}  // namespace sa

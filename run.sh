@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the program and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build --parallel "$(nproc)" --target spatial-averaging
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Built build/app/spatial-averaging, but there is no display to show its window on" >&2
+  echo "(neither DISPLAY nor WAYLAND_DISPLAY is set). Start it from a desktop session." >&2
+  exit 1
+fi
+exec build/app/spatial-averaging

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+
+#include "Application.h"
+
+namespace sa::test {
+
+inline TApplication& App() { return *static_cast<TApplication*>(QCoreApplication::instance()); }
+
+// Runs the event loop until `done` holds or `milliseconds` have passed; whether it held.
+inline bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 3000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > milliseconds) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+inline void ProcessFor(int milliseconds) {
+  ProcessUntil([] { return false; }, milliseconds);
+}
+
+// The widget as it paints itself now, one image pixel per logical pixel.
+inline QImage Grab(QWidget* widget) {
+  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace sa::test

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <map>
+#include <vector>
+
+#include "CellForm.h"
+#include "CellImage.h"
+#include "Chart.h"
+#include "Timer.h"
+#include "UiTestSupport.h"
+
+namespace sa {
+namespace {
+
+constexpr QRgb kGreen = 0xFF008000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+// A shown main window, paused so that each test decides when the run goes.
+class Form : public testing::Test {
+ protected:
+  void SetUp() override {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Timer1->SetEnabled(false);
+  }
+
+  // The colour of the middle of cell (col, row) in the panel as it paints itself.
+  static QRgb CellColour(const QImage& panel, int col, int row) {
+    return panel.pixel(2 + 6 * col + 2, 2 + 6 * row + 2);
+  }
+  // The cells' colours in the panel, with the cells shown whole (66 x 66 of them).
+  std::map<QRgb, int> Colours(const QImage& panel) {
+    std::map<QRgb, int> count;
+    for (int row = 0; row < 66; ++row)
+      for (int col = 0; col < 66; ++col) ++count[CellColour(panel, col, row)];
+    return count;
+  }
+  QImage Panel() { return test::Grab(form.ZeichenPanel); }
+
+  void SetAllStates(long double value) {
+    for (int row = 0; row < 67; ++row)
+      for (int col = 0; col < 67; ++col) form.CellGrid().Cells(col, row).SetState(value);
+  }
+
+  TForm1 form;
+};
+
+TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Spatial Averaging"));
+  EXPECT_EQ(form.ZeichenPanel->geometry(), QRect(8, 9, 404, 404));
+  EXPECT_EQ(form.ZeichenPanel->contentsRect(), QRect(2, 2, 400, 400));
+  EXPECT_EQ(form.B_setup->geometry(), QRect(428, 8, 75, 25));
+  EXPECT_EQ(form.B_start->geometry(), QRect(514, 8, 75, 25));
+  EXPECT_EQ(form.B_stop->geometry(), QRect(612, 8, 75, 25));
+  EXPECT_EQ(form.B_go->geometry(), QRect(692, 8, 75, 25));
+  EXPECT_EQ(form.Edit_alpha->geometry(), QRect(644, 56, 41, 20));
+  EXPECT_EQ(form.Chart1->geometry(), QRect(416, 112, 369, 320));
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
+  EXPECT_EQ(form.lbl_Steps->y(), 56);
+  EXPECT_EQ(form.lbl_timesteps->pos(), QPoint(512, 56));
+  EXPECT_EQ(form.Label2->pos(), QPoint(696, 64));
+  EXPECT_EQ(form.B_setup->text(), QStringLiteral("new setup"));
+  EXPECT_EQ(form.B_start->text(), QStringLiteral("re-start"));
+  EXPECT_EQ(form.B_stop->text(), QStringLiteral("stop"));
+  EXPECT_EQ(form.B_go->text(), QStringLiteral("go on"));
+  EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("lbl_Steps"));
+  EXPECT_EQ(form.lbl_timesteps->text(), QStringLiteral(": timesteps"));
+  EXPECT_EQ(form.Label2->text(), QStringLiteral(": alpha scale"));
+  EXPECT_EQ(form.Edit_alpha->text(), QStringLiteral("2"));
+  EXPECT_EQ(form.Chart1->Caption(), QStringLiteral("Maximalwert der Zellen"));
+  EXPECT_EQ(form.font().pixelSize(), 10);
+  EXPECT_EQ(form.Timer1->Interval(), 1);
+
+  // Every control shows whole in the client area, also after the window is resized.
+  for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    EXPECT_TRUE(form.rect().contains(child->geometry())) << child->metaObject()->className();
+    if (auto* label = qobject_cast<QLabel*>(child))
+      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+  }
+  form.resize(500, 300);
+  EXPECT_EQ(form.B_go->geometry(), QRect(692, 8, 75, 25));
+  EXPECT_EQ(form.Chart1->geometry(), QRect(416, 112, 369, 320));
+}
+
+TEST_F(Form, CellImageFillsThePanelsInsideAndIsClippedToIt) {
+  EXPECT_EQ(form.CellImage->size(), QSize(404, 404));
+  EXPECT_EQ(form.CellImage->mapTo(form.ZeichenPanel, QPoint(0, 0)), QPoint(2, 2));
+  EXPECT_EQ(form.CellImage->visibleRegion().boundingRect(), QRect(0, 0, 400, 400));
+  EXPECT_EQ(form.CellGrid().ColCount(), 67);
+  EXPECT_EQ(form.CellGrid().RowCount(), 67);
+}
+
+TEST_F(Form, TabOrderRunsFromNewSetupToGoOnAndFocusStartsOnNewSetup) {
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(QApplication::focusWidget(), form.B_setup);
+  std::vector<QWidget*> order;
+  QWidget* widget = form.B_setup;
+  do {
+    order.push_back(widget);
+    widget = widget->nextInFocusChain();
+    while (widget->focusPolicy() & Qt::TabFocus ? false : widget != form.B_setup)
+      widget = widget->nextInFocusChain();
+  } while (widget != form.B_setup && order.size() < 20);
+  EXPECT_EQ(order, (std::vector<QWidget*>{form.B_setup, form.Edit_alpha, form.B_start,
+                                          form.B_stop, form.B_go}));
+  EXPECT_EQ(form.ZeichenPanel->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(form.Chart1->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(Form, SpaceAndEnterOnNewSetupStartANewSetup) {
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    form.Timer1Timer();
+    ASSERT_EQ(form.CellGrid().StepCount(), 1);
+    form.B_setup->setFocus();
+    QTest::keyClick(form.B_setup, key);
+    EXPECT_EQ(form.CellGrid().StepCount(), 0) << key;
+  }
+}
+
+TEST_F(Form, StartsRunningWithABlackAndWhitePattern) {
+  TForm1 fresh;
+  EXPECT_TRUE(fresh.Timer1->Enabled());
+  EXPECT_EQ(fresh.CellGrid().StepCount(), 0);
+  fresh.Timer1->SetEnabled(false);
+  const QImage panel = test::Grab(fresh.ZeichenPanel);
+  const std::map<QRgb, int> colours = Colours(panel);
+  EXPECT_EQ(colours.size(), 2u);
+  EXPECT_GT(colours.count(kWhite), 0u);
+  EXPECT_GT(colours.count(kBlack), 0u);
+  for (int row = 0; row < 66; ++row)
+    for (int col = 0; col < 66; ++col)
+      ASSERT_EQ(CellColour(panel, col, row),
+                fresh.CellGrid().Cells(col, row).State() > 0 ? kWhite : kBlack);
+}
+
+TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
+  form.Timer1Timer();
+  form.Timer1Timer();
+  EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("2"));
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
+  const QImage panel = Panel();
+  int green = 0;
+  for (int row = 0; row < 66; ++row) {
+    for (int col = 0; col < 66; ++col) {
+      const TCell& cell = form.CellGrid().Cells(col, row);
+      const QRgb colour = CellColour(panel, col, row);
+      if (cell.Highlighted) {
+        ++green;
+        EXPECT_EQ(colour, kGreen);
+      } else {
+        const int g = cell.GreyLevel & 0xFF;
+        ASSERT_EQ(colour, qRgb(g, g, g)) << col << ", " << row;
+      }
+    }
+  }
+  EXPECT_LE(green, 1);
+  // The cut-off last row and column: 4 of their 6 pixels show, inside the sunken edge.
+  EXPECT_EQ(panel.pixel(401, 100), CellColour(panel, 66, 16));
+}
+
+TEST_F(Form, StopPausesAndReStartOrGoOnResume) {
+  using Click = void (TForm1::*)();
+  for (QPushButton* resume : {form.B_start, form.B_go}) {
+    QTest::mouseClick(resume, Qt::LeftButton);
+    EXPECT_TRUE(form.Timer1->Enabled());
+    const int before = form.CellGrid().StepCount();
+    EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= before + 5; }));
+    QTest::mouseClick(form.B_stop, Qt::LeftButton);
+    EXPECT_FALSE(form.Timer1->Enabled());
+    const int stoppedAt = form.CellGrid().StepCount();
+    test::ProcessFor(20);
+    EXPECT_EQ(form.CellGrid().StepCount(), stoppedAt);
+    EXPECT_EQ(form.lbl_Steps->text(), QString::number(stoppedAt));
+  }
+  (void)sizeof(Click);
+}
+
+TEST_F(Form, AnyEditOfTheAlphaFieldPauses) {
+  form.Timer1->SetEnabled(true);
+  QTest::keyClick(form.Edit_alpha, Qt::Key_5);
+  EXPECT_FALSE(form.Timer1->Enabled());
+  form.B_goClick();
+  QTest::keyClick(form.Edit_alpha, Qt::Key_Backspace);
+  EXPECT_FALSE(form.Timer1->Enabled());
+  form.B_goClick();
+  form.Edit_alpha->selectAll();
+  form.Edit_alpha->insert(QStringLiteral("3.5"));
+  EXPECT_FALSE(form.Timer1->Enabled());
+}
+
+TEST_F(Form, NewSetupWhilePausedShowsAFreshPatternAndKeepsTheLabel) {
+  form.Timer1Timer();
+  form.Timer1Timer();
+  form.Timer1Timer();
+  TCell* highlighted = nullptr;
+  for (int row = 0; row < 67; ++row)
+    for (int col = 0; col < 67; ++col)
+      if (form.CellGrid().Cells(col, row).Highlighted) highlighted = &form.CellGrid().Cells(col, row);
+  ASSERT_NE(highlighted, nullptr);
+
+  QTest::mouseClick(form.B_setup, Qt::LeftButton);
+  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(form.CellGrid().StepCount(), 0);
+  EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("3"));
+  EXPECT_EQ(form.Chart1->ElementCount(), 1u);
+  const std::map<QRgb, int> colours = Colours(Panel());
+  EXPECT_EQ(colours.size(), colours.count(kGreen) ? 3u : 2u);
+  EXPECT_TRUE(highlighted->Highlighted);
+
+  form.Timer1Timer();
+  EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("1"));
+}
+
+TEST_F(Form, AllZeroGridPausesItselfWithoutChangingThePicture) {
+  form.Timer1Timer();
+  SetAllStates(0.0L);
+  const QImage before = Panel();
+  form.B_goClick();
+  EXPECT_TRUE(test::ProcessUntil([&] { return !form.Timer1->Enabled(); }));
+  EXPECT_EQ(form.CellGrid().StepCount(), 1);
+  EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("1"));
+  form.B_startClick();
+  EXPECT_TRUE(test::ProcessUntil([&] { return !form.Timer1->Enabled(); }));
+  EXPECT_EQ(form.CellGrid().StepCount(), 1);
+  EXPECT_EQ(Panel(), before);
+  EXPECT_EQ(form.Chart1->ElementCount(), 2u);
+}
+
+// Closes every error box that opens and notes what the run looked like while it was open.
+struct BoxWatcher {
+  explicit BoxWatcher(TForm1& form) : Form(form) {
+    QObject::connect(&Poll, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      ++Boxes;
+      Text = box->text();
+      StepsWhileOpen = Form.CellGrid().StepCount();
+      box->done(QMessageBox::Ok);
+    });
+    Poll.start(2);
+  }
+  TForm1& Form;
+  QTimer Poll;
+  int Boxes = 0;
+  QString Text;
+  int StepsWhileOpen = -1;
+};
+
+TEST_F(Form, ABadAlphaTextShowsOneBoxChangesNothingPausesAndResumesOnceMended) {
+  for (const QString& bad : {QStringLiteral("abc"), QString(), QStringLiteral("1e99999")}) {
+    form.Timer1Timer();
+    const int steps = form.CellGrid().StepCount();
+    const QString label = form.lbl_Steps->text();
+    const long double state = form.CellGrid().Cells(10, 20).State();
+    const std::size_t elements = form.Chart1->ElementCount();
+    const QImage picture = Panel();
+    const int shownBefore = test::App().ExceptionsShown();
+
+    form.Edit_alpha->setText(bad);
+    BoxWatcher watcher(form);
+    form.B_goClick();
+    EXPECT_TRUE(test::ProcessUntil([&] { return watcher.Boxes > 0; }));
+    test::ProcessFor(50);
+
+    EXPECT_EQ(watcher.Boxes, 1);
+    EXPECT_EQ(test::App().ExceptionsShown(), shownBefore + 1);
+    EXPECT_EQ(watcher.Text, QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(bad));
+    EXPECT_EQ(watcher.StepsWhileOpen, steps);
+    EXPECT_FALSE(form.Timer1->Enabled());
+    EXPECT_EQ(form.CellGrid().StepCount(), steps);
+    EXPECT_EQ(form.lbl_Steps->text(), label);
+    EXPECT_EQ(form.CellGrid().Cells(10, 20).State(), state);
+    EXPECT_EQ(form.Chart1->ElementCount(), elements);
+    EXPECT_EQ(Panel(), picture);
+
+    form.Edit_alpha->setText(QStringLiteral("2"));
+    EXPECT_FALSE(form.Timer1->Enabled());
+    QTest::mouseClick(form.B_go, Qt::LeftButton);
+    EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > steps + 3; }));
+    form.B_stopClick();
+    EXPECT_EQ(watcher.Boxes, 1);
+  }
+}
+
+TEST_F(Form, TheCountGrowsToTheLeft) {
+  form.CellGrid().SetStepCount(123455);
+  form.Timer1Timer();
+  EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("123456"));
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
+  EXPECT_GE(form.lbl_Steps->width(), form.lbl_Steps->sizeHint().width());
+}
+
+TEST_F(Form, RunsAtTheTimersPaceInTheEventLoop) {
+  form.B_startClick();
+  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 100; }, 10000));
+  form.B_stopClick();
+  EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
+}
+
+TEST_F(Form, CellsStaySharpAtTheScreensPixelRatio) {
+  const double ratio = qEnvironmentVariableIsSet("SA_EXPECT_PIXEL_RATIO")
+                           ? qEnvironmentVariable("SA_EXPECT_PIXEL_RATIO").toDouble()
+                           : 1.0;
+  form.Timer1Timer();
+  const QImage image =
+      form.CellImage->grab(QRect(0, 0, 400, 400)).toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.width(), qRound(400 * ratio));
+  const int block = qRound(6 * ratio);
+  for (int row = 0; row < 66; row += 5) {
+    for (int col = 0; col < 66; col += 3) {
+      const QRgb inside = image.pixel(col * block + block / 2, row * block + block / 2);
+      const TCell& cell = form.CellGrid().Cells(col, row);
+      if (cell.Highlighted) continue;
+      for (int y = 0; y < block; ++y)
+        for (int x = 0; x < block; ++x)
+          ASSERT_EQ(image.pixel(col * block + x, row * block + y), inside) << col << ", " << row;
+      const int g = cell.GreyLevel & 0xFF;
+      ASSERT_EQ(inside, qRgb(g, g, g));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sa

@@ -1,0 +1,199 @@
+#include "CellForm.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "CellImage.h"
+#include "Chart.h"
+#include "FloatText.h"
+#include "Timer.h"
+
+namespace sa {
+namespace {
+
+constexpr int ClientWidth = 793;
+constexpr int ClientHeight = 440;
+constexpr int StepsRightEdge = 501;
+constexpr int MaxPlotSteps = 1000;
+constexpr int PanelEdge = 2;
+
+// Pauses the run when the tick it guards fails, so that the next tick does not report the same
+// fault again and again while the user has no chance to mend it.
+class TPauseOnFailure {
+ public:
+  explicit TPauseOnFailure(TTimer& timer)
+      : FTimer(timer), FUncaught(std::uncaught_exceptions()) {}
+  ~TPauseOnFailure() {
+    if (std::uncaught_exceptions() > FUncaught) FTimer.SetEnabled(false);
+  }
+  TPauseOnFailure(const TPauseOnFailure&) = delete;
+  TPauseOnFailure& operator=(const TPauseOnFailure&) = delete;
+
+ private:
+  TTimer& FTimer;
+  int FUncaught;
+};
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(geometry);
+  // Enter clicks the focused button, as Space does; no button is the window's default.
+  button->setAutoDefault(true);
+  return button;
+}
+
+// A label sized to its text, at its place.
+QLabel* MakeLabel(QWidget* parent, const QString& caption, const QPoint& place) {
+  auto* label = new QLabel(caption, parent);
+  label->move(place);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  CreateComponents();
+  FormCreate();
+  connect(Edit_alpha, &QLineEdit::textChanged, this, &TForm1::Edit_alphaChange);
+  Timer1->SetEnabled(true);
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::CreateComponents() {
+  setWindowTitle(QStringLiteral("Spatial Averaging"));
+  resize(ClientWidth, ClientHeight);
+  QFont font;
+  font.setFamilies({QStringLiteral("Tahoma")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(10);
+  setFont(font);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, background.color(QPalette::Button));
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  ZeichenPanel = new QFrame(this);
+  ZeichenPanel->setGeometry(8, 9, 404, 404);
+  ZeichenPanel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  ZeichenPanel->setFocusPolicy(Qt::NoFocus);
+  // The inside of the sunken edge clips what the panel holds.
+  FPanelInside = new QWidget(ZeichenPanel);
+  FPanelInside->setGeometry(ZeichenPanel->contentsRect());
+
+  B_setup = MakeButton(this, QStringLiteral("new setup"), QRect(428, 8, 75, 25));
+  B_start = MakeButton(this, QStringLiteral("re-start"), QRect(514, 8, 75, 25));
+  B_stop = MakeButton(this, QStringLiteral("stop"), QRect(612, 8, 75, 25));
+  B_go = MakeButton(this, QStringLiteral("go on"), QRect(692, 8, 75, 25));
+  lbl_Steps = MakeLabel(this, QString(), QPoint(462, 56));
+  lbl_Steps->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  SetStepsCaption(QStringLiteral("lbl_Steps"));
+  lbl_timesteps = MakeLabel(this, QStringLiteral(": timesteps"), QPoint(512, 56));
+  Edit_alpha = new QLineEdit(QStringLiteral("2"), this);
+  Edit_alpha->setGeometry(644, 56, 41, 20);
+  Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), QPoint(696, 64));
+  Chart1 = new TChart(this);
+  Chart1->setGeometry(416, 112, 369, 320);
+  Chart1->SetCaption(QStringLiteral("Maximalwert der Zellen"));
+
+  setTabOrder(B_setup, Edit_alpha);
+  setTabOrder(Edit_alpha, B_start);
+  setTabOrder(B_start, B_stop);
+  setTabOrder(B_stop, B_go);
+  B_setup->setFocus();
+
+  connect(B_setup, &QPushButton::clicked, this, &TForm1::B_setupClick);
+  connect(B_start, &QPushButton::clicked, this, &TForm1::B_startClick);
+  connect(B_stop, &QPushButton::clicked, this, &TForm1::B_stopClick);
+  connect(B_go, &QPushButton::clicked, this, &TForm1::B_goClick);
+
+  Timer1 = new TTimer(this);
+  Timer1->SetInterval(1);
+  connect(Timer1, &TTimer::OnTimer, this, &TForm1::Timer1Timer);
+}
+
+void TForm1::FormCreate() {
+  FCellGrid = std::make_unique<TCellGrid>(ZeichenPanel->width(), ZeichenPanel->height());
+  CellImage = new TCellImage(FPanelInside);
+  CellImage->move(0, 0);
+  CellImage->resize(ZeichenPanel->width(), ZeichenPanel->height());
+  FCellGrid->SetupCells(CellImage->Canvas());
+  CellImage->Invalidate();
+  ChartFirstSetup();
+  // Qt paints every widget double-buffered already; the panel needs no switch for it.
+  FCellGrid->SetStepCount(0);
+}
+
+void TForm1::FormDestroy() {
+  Timer1->SetEnabled(false);
+  delete CellImage;
+  CellImage = nullptr;
+  delete ZeichenPanel;
+  ZeichenPanel = nullptr;
+}
+
+void TForm1::Timer1Timer() {
+  const TPauseOnFailure pauseOnFailure(*Timer1);
+  // The alpha field scales nothing yet, but its text must be a number for the run to go on.
+  StrToFloat(Edit_alpha->text());
+  const TStepResult result = FCellGrid->Step(CellImage->Canvas());
+  if (result.Stopped) {
+    Timer1->SetEnabled(false);
+    return;
+  }
+  CellImage->Invalidate();
+  SetStepsCaption(QString::number(FCellGrid->StepCount()));
+  ChartAfterStep(result);
+}
+
+void TForm1::B_setupClick() {
+  FCellGrid->ResetCells(CellImage->Canvas());
+  CellImage->Invalidate();
+  ChartNewSetup();
+  FCellGrid->SetStepCount(0);
+}
+
+void TForm1::B_startClick() { Timer1->SetEnabled(true); }
+
+void TForm1::B_goClick() { Timer1->SetEnabled(true); }
+
+void TForm1::B_stopClick() { Timer1->SetEnabled(false); }
+
+void TForm1::Edit_alphaChange() { Timer1->SetEnabled(false); }
+
+void TForm1::SetStepsCaption(const QString& text) {
+  lbl_Steps->setText(text);
+  // Sized to its text with the right edge in place, so that the count grows to the left.
+  const QSize size = lbl_Steps->sizeHint();
+  if (size != lbl_Steps->size())
+    lbl_Steps->setGeometry(StepsRightEdge - size.width(), lbl_Steps->y(), size.width(),
+                           size.height());
+}
+
+void TForm1::ChartFirstSetup() {
+  Chart1->XScale().SetRangeLow(0);
+  Chart1->XScale().SetRangeHigh(MaxPlotSteps);
+  Chart1->YScale().SetRangeLow(-3);
+  Chart1->YScale().SetRangeHigh(3);
+  Chart1->Clear();
+  Chart1->MoveTo(0, 0);
+}
+
+void TForm1::ChartNewSetup() {
+  Chart1->Clear();
+  Chart1->MoveTo(0, 0);
+}
+
+void TForm1::ChartAfterStep(const TStepResult& result) {
+  const std::int32_t step = FCellGrid->StepCount();
+  if (step >= MaxPlotSteps) return;
+  Chart1->SetDataColor(clRed);
+  Chart1->DrawTo(static_cast<double>(step), static_cast<double>(result.Max * 10.0L));
+  Chart1->Show();
+}
+
+}  // namespace sa

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "CellGrid.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace sa {
+
+class TCellImage;
+class TChart;
+class TTimer;
+
+// The main window: the drawing panel with the grid's picture, the buttons that pause, resume and
+// re-seed the run, the alpha field, the step count and the chart of the largest value. Its timer
+// runs one averaging step per tick.
+class TForm1 : public QWidget {
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Components, owned by the window.
+  QFrame* ZeichenPanel;
+  QPushButton* B_setup;
+  QPushButton* B_start;
+  QPushButton* B_stop;
+  QPushButton* B_go;
+  QLabel* lbl_Steps;
+  QLabel* lbl_timesteps;
+  QLineEdit* Edit_alpha;
+  QLabel* Label2;
+  TChart* Chart1;
+  TTimer* Timer1;
+  // Shows the grid's picture inside the panel; made by FormCreate, released by FormDestroy.
+  TCellImage* CellImage = nullptr;
+
+  TCellGrid& CellGrid() { return *FCellGrid; }
+
+  void FormCreate();
+  void FormDestroy();
+  void Timer1Timer();
+  void B_setupClick();
+  void B_startClick();
+  void B_goClick();
+  void B_stopClick();
+  void Edit_alphaChange();
+
+ private:
+  void CreateComponents();
+  void SetStepsCaption(const QString& text);
+  // The chart's part in a first set-up, a new set-up and a step that did not stop.
+  void ChartFirstSetup();
+  void ChartNewSetup();
+  void ChartAfterStep(const TStepResult& result);
+
+  std::unique_ptr<TCellGrid> FCellGrid;
+  QWidget* FPanelInside = nullptr;
+};
+
+}  // namespace sa

@@ -1,0 +1,51 @@
+#include "FloatText.h"
+
+#include <QLocale>
+#include <cctype>
+#include <charconv>
+#include <string>
+#include <system_error>
+
+namespace sa {
+
+EConvertError::EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+bool TryStrToFloat(const QString& text, QChar decimalSeparator, long double& value) {
+  std::string ascii;
+  const QString trimmed = text.trimmed();
+  ascii.reserve(static_cast<std::size_t>(trimmed.size()));
+  for (const QChar c : trimmed) {
+    if (c == decimalSeparator) {
+      ascii += '.';
+    } else if (c.unicode() < 0x80) {
+      ascii += static_cast<char>(c.unicode());
+    } else {
+      return false;
+    }
+  }
+  const char* first = ascii.data();
+  const char* const last = first + ascii.size();
+  // One sign; from_chars takes only '-' and would also read "inf" and "nan", so a digit or the
+  // point must follow it.
+  const bool plus = first != last && *first == '+';
+  if (plus) ++first;
+  const char* digits = !plus && first != last && *first == '-' ? first + 1 : first;
+  if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+    return false;
+  long double parsed = 0.0L;
+  const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+  if (error != std::errc() || end != last) return false;
+  value = parsed;
+  return true;
+}
+
+long double StrToFloat(const QString& text) {
+  long double value = 0.0L;
+  const QString separator = QLocale().decimalPoint();
+  const QChar decimalSeparator = separator.size() == 1 ? separator.front() : QChar('.');
+  if (!TryStrToFloat(text, decimalSeparator, value))
+    throw EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
+  return value;
+}
+
+}  // namespace sa

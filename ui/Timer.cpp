@@ -1,0 +1,77 @@
+#include "Timer.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
+
+namespace sa {
+
+TTimer::TTimer(QObject* parent) : QObject(parent) {
+#ifdef __linux__
+  FTimerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (FTimerFd >= 0) {
+    FNotifier = new QSocketNotifier(static_cast<qintptr>(FTimerFd), QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TTimer::Expired);
+    return;
+  }
+#endif
+  FFallback = new QTimer(this);
+  FFallback->setTimerType(Qt::PreciseTimer);
+  connect(FFallback, &QTimer::timeout, this, &TTimer::OnTimer);
+}
+
+TTimer::~TTimer() {
+#ifdef __linux__
+  if (FTimerFd >= 0) {
+    delete FNotifier;
+    close(FTimerFd);
+  }
+#endif
+}
+
+void TTimer::SetInterval(int milliseconds) {
+  FInterval = std::max(milliseconds, 1);
+  if (FEnabled) Arm();
+}
+
+void TTimer::SetEnabled(bool enabled) noexcept {
+  if (enabled == FEnabled) return;
+  FEnabled = enabled;
+  Arm();
+}
+
+void TTimer::Arm() noexcept {
+  if (FFallback) {
+    if (FEnabled)
+      FFallback->start(FInterval);
+    else
+      FFallback->stop();
+    return;
+  }
+#ifdef __linux__
+  itimerspec spec{};
+  if (FEnabled) {
+    spec.it_interval.tv_sec = FInterval / 1000;
+    spec.it_interval.tv_nsec = static_cast<long>(FInterval % 1000) * 1000000L;
+    spec.it_value = spec.it_interval;
+  }
+  // Setting the time also discards expirations not yet read.
+  timerfd_settime(FTimerFd, 0, &spec, nullptr);
+#endif
+}
+
+void TTimer::Expired() {
+#ifdef __linux__
+  std::uint64_t expirations = 0;
+  if (read(FTimerFd, &expirations, sizeof expirations) != sizeof expirations) return;
+  if (FEnabled) emit OnTimer();
+#endif
+}
+
+}  // namespace sa

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace sa {
+
+// A repeating timer of the event loop that keeps its period: ticks fall due on a fixed schedule
+// from the moment it is enabled, not from the end of the previous tick. Ticks that fall due while
+// a handler runs are merged into one, so they never pile up. On Linux it is a kernel periodic
+// timer watched by the event loop; elsewhere a precise Qt timer.
+class TTimer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TTimer(QObject* parent = nullptr);
+  ~TTimer() override;
+
+  // Milliseconds between ticks, at least 1.
+  int Interval() const { return FInterval; }
+  void SetInterval(int milliseconds);
+  bool Enabled() const { return FEnabled; }
+  // Enabling an enabled timer or disabling a disabled one changes nothing.
+  void SetEnabled(bool enabled) noexcept;
+
+ signals:
+  void OnTimer();
+
+ private:
+  void Arm() noexcept;
+  void Expired();
+
+  int FInterval = 1000;
+  bool FEnabled = false;
+  int FTimerFd = -1;
+  QSocketNotifier* FNotifier = nullptr;
+  QTimer* FFallback = nullptr;
+};
+
+}  // namespace sa
