@@ -8,6 +8,7 @@
 
 #include "CellImage.h"
 #include "Chart.h"
+#include "CountLabel.h"
 #include "FloatText.h"
 #include "Timer.h"
 
@@ -24,8 +25,7 @@ constexpr int PanelEdge = 2;
 // fault again and again while the user has no chance to mend it.
 class TPauseOnFailure {
  public:
-  explicit TPauseOnFailure(TTimer& timer)
-      : FTimer(timer), FUncaught(std::uncaught_exceptions()) {}
+  explicit TPauseOnFailure(TTimer& timer) : FTimer(timer), FUncaught(std::uncaught_exceptions()) {}
   ~TPauseOnFailure() {
     if (std::uncaught_exceptions() > FUncaught) FTimer.SetEnabled(false);
   }
@@ -89,9 +89,8 @@ void TForm1::CreateComponents() {
   B_start = MakeButton(this, QStringLiteral("re-start"), QRect(514, 8, 75, 25));
   B_stop = MakeButton(this, QStringLiteral("stop"), QRect(612, 8, 75, 25));
   B_go = MakeButton(this, QStringLiteral("go on"), QRect(692, 8, 75, 25));
-  lbl_Steps = MakeLabel(this, QString(), QPoint(462, 56));
-  lbl_Steps->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  SetStepsCaption(QStringLiteral("lbl_Steps"));
+  lbl_Steps = new TCountLabel(this, StepsRightEdge, 56);
+  lbl_Steps->setText(QStringLiteral("lbl_Steps"));
   lbl_timesteps = MakeLabel(this, QStringLiteral(": timesteps"), QPoint(512, 56));
   Edit_alpha = new QLineEdit(QStringLiteral("2"), this);
   Edit_alpha->setGeometry(644, 56, 41, 20);
@@ -146,7 +145,7 @@ void TForm1::Timer1Timer() {
     return;
   }
   CellImage->Invalidate();
-  SetStepsCaption(QString::number(FCellGrid->StepCount()));
+  lbl_Steps->setText(QString::number(FCellGrid->StepCount()));
   ChartAfterStep(result);
 }
 
@@ -164,15 +163,6 @@ void TForm1::B_goClick() { Timer1->SetEnabled(true); }
 void TForm1::B_stopClick() { Timer1->SetEnabled(false); }
 
 void TForm1::Edit_alphaChange() { Timer1->SetEnabled(false); }
-
-void TForm1::SetStepsCaption(const QString& text) {
-  lbl_Steps->setText(text);
-  // Sized to its text with the right edge in place, so that the count grows to the left.
-  const QSize size = lbl_Steps->sizeHint();
-  if (size != lbl_Steps->size())
-    lbl_Steps->setGeometry(StepsRightEdge - size.width(), lbl_Steps->y(), size.width(),
-                           size.height());
-}
 
 void TForm1::ChartFirstSetup() {
   Chart1->XScale().SetRangeLow(0);

@@ -14,6 +14,7 @@ namespace sa {
 
 class TCellImage;
 class TChart;
+class TCountLabel;
 class TTimer;
 
 // The main window: the drawing panel with the grid's picture, the buttons that pause, resume and
@@ -30,7 +31,7 @@ class TForm1 : public QWidget {
   QPushButton* B_start;
   QPushButton* B_stop;
   QPushButton* B_go;
-  QLabel* lbl_Steps;
+  TCountLabel* lbl_Steps;
   QLabel* lbl_timesteps;
   QLineEdit* Edit_alpha;
   QLabel* Label2;
@@ -52,7 +53,6 @@ class TForm1 : public QWidget {
 
  private:
   void CreateComponents();
-  void SetStepsCaption(const QString& text);
   // The chart's part in a first set-up, a new set-up and a step that did not stop.
   void ChartFirstSetup();
   void ChartNewSetup();

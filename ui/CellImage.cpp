@@ -12,10 +12,7 @@ TCellImage::TCellImage(QWidget* parent) : QWidget(parent), FRepaint(this) {
 TBitmapCanvas& TCellImage::Canvas() {
   if (!FCanvas) {
     FCanvas = std::make_unique<TBitmapCanvas>(width(), height());
-    // A little-endian 0xFFBBGGRR word holds the bytes red, green, blue, opaque alpha.
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-    FPicture = QImage(reinterpret_cast<const uchar*>(FCanvas->Bits()), FCanvas->Width(),
-                      FCanvas->Height(), FCanvas->BytesPerLine(), QImage::Format_RGBX8888);
+    FFrame = QImage(FCanvas->Width(), FCanvas->Height(), QImage::Format_RGB32);
   }
   return *FCanvas;
 }
@@ -24,12 +21,23 @@ void TCellImage::Invalidate() { FRepaint.Request(); }
 
 void TCellImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (FPicture.isNull()) {
+  if (!FCanvas) {
     painter.fillRect(event->rect(), Qt::black);
     return;
   }
+  // 0xFFBBGGRR words become 0xFFRRGGBB ones: red and blue swap places.
+  const QRect area = event->rect() & FFrame.rect();
+  const std::uint32_t* bits = FCanvas->Bits();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const std::uint32_t* from = bits + static_cast<std::size_t>(y) * FCanvas->Width();
+    auto* to = reinterpret_cast<std::uint32_t*>(FFrame.scanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const std::uint32_t word = from[x];
+      to[x] = (word & 0xFF00FF00u) | ((word & 0xFFu) << 16) | ((word >> 16) & 0xFFu);
+    }
+  }
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(event->rect(), FPicture, event->rect());
+  painter.drawImage(area, FFrame, area);
 }
 
 }  // namespace sa

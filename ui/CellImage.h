@@ -26,7 +26,8 @@ class TCellImage : public QWidget {
 
  private:
   std::unique_ptr<TBitmapCanvas> FCanvas;
-  QImage FPicture;  // shares FCanvas's pixels
+  // The bitmap in the screen's own pixel format, so that showing it is a plain copy.
+  QImage FFrame;
   TRepaintLimiter FRepaint;
 };
 

@@ -116,8 +116,8 @@ void TChart::DrawScale(QPainter& painter, const TChartScale& scale, bool horizon
   const TChartScale::TTicks ticks = scale.Ticks();
   const QFontMetrics metrics(FScaleFont);
   auto position = [&](double value) {
-    const QPointF p = horizontal ? MapToPixel(value, FYScale.RangeLow())
-                                 : MapToPixel(FXScale.RangeLow(), value);
+    const QPointF p =
+        horizontal ? MapToPixel(value, FYScale.RangeLow()) : MapToPixel(FXScale.RangeLow(), value);
     return static_cast<int>(std::lrint(horizontal ? p.x() : p.y()));
   };
   auto tick = [&](double value, int length) {
@@ -139,9 +139,9 @@ void TChart::DrawScale(QPainter& painter, const TChartScale& scale, bool horizon
                        Qt::AlignHCenter | Qt::AlignTop, text);
     } else {
       const int right = area.left() - 2 - MajorTick - LabelGap;
-      painter.drawText(QRect(right - textWidth, at - metrics.height(), textWidth,
-                             2 * metrics.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, text);
+      painter.drawText(
+          QRect(right - textWidth, at - metrics.height(), textWidth, 2 * metrics.height()),
+          Qt::AlignRight | Qt::AlignVCenter, text);
     }
   }
 }

@@ -79,7 +79,7 @@ class TChart : public QWidget {
   TColor FDataColor = clRed;
   int FLineWidth = 1;
   std::vector<TElement> FElements;
-  double FLastX = 0.0;   // the pen position after the last element added
+  double FLastX = 0.0;  // the pen position after the last element added
   double FLastY = 0.0;
   double FStartX = 0.0;  // the pen position before the first element of the list
   double FStartY = 0.0;
@@ -87,10 +87,10 @@ class TChart : public QWidget {
   // The whole control as last drawn: scales, caption, frame and the elements drawn so far.
   QImage FPicture;
   bool FScalesValid = false;
-  std::size_t FDrawn = 0;    // elements already in FPicture
-  double FPenX = 0.0;        // pen position after the last element in FPicture
+  std::size_t FDrawn = 0;  // elements already in FPicture
+  double FPenX = 0.0;      // pen position after the last element in FPicture
   double FPenY = 0.0;
-  bool FPlotStale = false;   // the list was cleared after the last drawing
+  bool FPlotStale = false;  // the list was cleared after the last drawing
   TRepaintLimiter FRepaint;
 };
 

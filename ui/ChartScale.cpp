@@ -12,8 +12,8 @@ TChartScale::TTicks TChartScale::Ticks() const {
   constexpr int MinimumTicks = 5;
   const double power = std::pow(10.0, std::floor(std::log10(range)));
   double step = power;
-  for (const double candidate : {5.0 * power, 2.0 * power, power, 0.5 * power, 0.2 * power,
-                                 0.1 * power, 0.05 * power}) {
+  for (const double candidate :
+       {5.0 * power, 2.0 * power, power, 0.5 * power, 0.2 * power, 0.1 * power, 0.05 * power}) {
     step = candidate;
     if (std::floor(FRangeHigh / step) - std::ceil(FRangeLow / step) + 1 >= MinimumTicks) break;
   }

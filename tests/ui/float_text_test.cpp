@@ -21,7 +21,9 @@ TEST_P(FloatText, ReadsNumbersWithAPointOrTheGivenSeparator) {
     long double value = -7.0L;
     EXPECT_EQ(TryStrToFloat(QString::fromUtf8(c.text), separator, value), c.valid)
         << '"' << c.text << "\" with '" << separator.toLatin1() << "'";
-    if (c.valid) EXPECT_EQ(value, c.value) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 
@@ -32,9 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"+4", true, 4.0L}, TextCase{".5", true, 0.5L},
                     TextCase{"3.", true, 3.0L}, TextCase{"1E-2", true, 1e-2L},
                     TextCase{"1e4000", true, 1e4000L}, TextCase{"", false, 0},
-                    TextCase{"   ", false, 0}, TextCase{"abc", false, 0},
-                    TextCase{"--2", false, 0}, TextCase{"+-2", false, 0},
-                    TextCase{"2x", false, 0}, TextCase{"1 2", false, 0},
+                    TextCase{"   ", false, 0}, TextCase{"abc", false, 0}, TextCase{"--2", false, 0},
+                    TextCase{"+-2", false, 0}, TextCase{"2x", false, 0}, TextCase{"1 2", false, 0},
                     TextCase{"1..5", false, 0}, TextCase{"inf", false, 0},
                     TextCase{"nan", false, 0}, TextCase{"0x10", false, 0},
                     TextCase{"1e99999", false, 0}, TextCase{"2\xc2\xbd", false, 0},

@@ -13,6 +13,7 @@
 #include "CellForm.h"
 #include "CellImage.h"
 #include "Chart.h"
+#include "CountLabel.h"
 #include "Timer.h"
 #include "UiTestSupport.h"
 
@@ -82,8 +83,9 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   // Every control shows whole in the client area, also after the window is resized.
   for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     EXPECT_TRUE(form.rect().contains(child->geometry())) << child->metaObject()->className();
-    if (auto* label = qobject_cast<QLabel*>(child))
+    if (auto* label = qobject_cast<QLabel*>(child)) {
       EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
   }
   form.resize(500, 300);
   EXPECT_EQ(form.B_go->geometry(), QRect(692, 8, 75, 25));
@@ -110,8 +112,8 @@ TEST_F(Form, TabOrderRunsFromNewSetupToGoOnAndFocusStartsOnNewSetup) {
     while (widget->focusPolicy() & Qt::TabFocus ? false : widget != form.B_setup)
       widget = widget->nextInFocusChain();
   } while (widget != form.B_setup && order.size() < 20);
-  EXPECT_EQ(order, (std::vector<QWidget*>{form.B_setup, form.Edit_alpha, form.B_start,
-                                          form.B_stop, form.B_go}));
+  EXPECT_EQ(order, (std::vector<QWidget*>{form.B_setup, form.Edit_alpha, form.B_start, form.B_stop,
+                                          form.B_go}));
   EXPECT_EQ(form.ZeichenPanel->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(form.Chart1->focusPolicy(), Qt::NoFocus);
 }
@@ -168,7 +170,6 @@ TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
 }
 
 TEST_F(Form, StopPausesAndReStartOrGoOnResume) {
-  using Click = void (TForm1::*)();
   for (QPushButton* resume : {form.B_start, form.B_go}) {
     QTest::mouseClick(resume, Qt::LeftButton);
     EXPECT_TRUE(form.Timer1->Enabled());
@@ -181,7 +182,6 @@ TEST_F(Form, StopPausesAndReStartOrGoOnResume) {
     EXPECT_EQ(form.CellGrid().StepCount(), stoppedAt);
     EXPECT_EQ(form.lbl_Steps->text(), QString::number(stoppedAt));
   }
-  (void)sizeof(Click);
 }
 
 TEST_F(Form, AnyEditOfTheAlphaFieldPauses) {
@@ -204,7 +204,8 @@ TEST_F(Form, NewSetupWhilePausedShowsAFreshPatternAndKeepsTheLabel) {
   TCell* highlighted = nullptr;
   for (int row = 0; row < 67; ++row)
     for (int col = 0; col < 67; ++col)
-      if (form.CellGrid().Cells(col, row).Highlighted) highlighted = &form.CellGrid().Cells(col, row);
+      if (form.CellGrid().Cells(col, row).Highlighted)
+        highlighted = &form.CellGrid().Cells(col, row);
   ASSERT_NE(highlighted, nullptr);
 
   QTest::mouseClick(form.B_setup, Qt::LeftButton);

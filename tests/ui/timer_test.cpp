@@ -1,9 +1,10 @@
+#include "Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "Timer.h"
 #include "UiTestSupport.h"
 
 namespace sa {
