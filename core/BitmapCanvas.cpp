@@ -11,7 +11,7 @@ TBitmapCanvas::TBitmapCanvas(int width, int height)
       FPixels(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight),
               clBlack | OpaqueBits) {}
 
-inline void TBitmapCanvas::Fill(int left, int top, int right, int bottom, TColor color) {
+void TBitmapCanvas::Fill(int left, int top, int right, int bottom, TColor color) {
   const std::uint32_t word = color | OpaqueBits;
   left = std::max(left, 0);
   top = std::max(top, 0);

@@ -31,7 +31,7 @@ class TBitmapCanvas final : public Canvas {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) +
            static_cast<std::size_t>(x);
   }
-  inline void Fill(int left, int top, int right, int bottom, TColor color);
+  void Fill(int left, int top, int right, int bottom, TColor color);
 
   static constexpr std::uint32_t OpaqueBits = 0xFF000000u;
 

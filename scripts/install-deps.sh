@@ -6,7 +6,7 @@ packages=(
   g++ cmake make
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils libx11-dev
 )
 
 missing=()
