@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Builds the program, its tests and benchmarks, and runs every test.
+# Builds the program, its tests and benchmarks and runs every test; then builds the tests again
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs them there, where any report
+# fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+jobs=$(nproc)
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)"
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+cmake --build build --parallel "$jobs"
+ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSA_SANITIZE=ON \
+  -DSA_BUILD_BENCHMARKS=OFF
+cmake --build build-sanitize --parallel "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"

@@ -8,7 +8,10 @@
 
 namespace sa {
 
-EConvertError::EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+// The message travels as a C string, which would end at a NUL typed or pasted into the text.
+EConvertError::EConvertError(const QString& message)
+    : std::runtime_error(
+          QString(message).replace(QChar(0), QChar::ReplacementCharacter).toStdString()) {}
 
 bool TryStrToFloat(const QString& text, QChar decimalSeparator, long double& value) {
   std::string ascii;

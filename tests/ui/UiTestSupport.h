@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -17,9 +18,12 @@ inline TApplication& App() { return *static_cast<TApplication*>(QCoreApplication
 inline bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 3000) {
   QElapsedTimer clock;
   clock.start();
+  // Wakes the loop now and then, so that waiting for events never waits for ever.
+  QTimer wake;
+  wake.start(2);
   while (!done()) {
     if (clock.elapsed() > milliseconds) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }

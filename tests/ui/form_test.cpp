@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 #include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "CellForm.h"
@@ -256,41 +258,78 @@ struct BoxWatcher {
   int StepsWhileOpen = -1;
 };
 
-TEST_F(Form, ABadAlphaTextShowsOneBoxChangesNothingPausesAndResumesOnceMended) {
-  for (const QString& bad : {QStringLiteral("abc"), QString(), QStringLiteral("1e99999")}) {
-    form.Timer1Timer();
-    const int steps = form.CellGrid().StepCount();
-    const QString label = form.lbl_Steps->text();
-    const long double state = form.CellGrid().Cells(10, 20).State();
-    const std::size_t elements = form.Chart1->ElementCount();
-    const QImage picture = Panel();
-    const int shownBefore = test::App().ExceptionsShown();
+struct AlphaCase {
+  std::string name;
+  std::string text;  // UTF-8
+  bool mayBeAccepted;
+};
 
-    form.Edit_alpha->setText(bad);
-    BoxWatcher watcher(form);
-    form.B_goClick();
-    EXPECT_TRUE(test::ProcessUntil([&] { return watcher.Boxes > 0; }));
-    test::ProcessFor(50);
+void PrintTo(const AlphaCase& c, std::ostream* out) { *out << c.name; }
 
-    EXPECT_EQ(watcher.Boxes, 1);
-    EXPECT_EQ(test::App().ExceptionsShown(), shownBefore + 1);
-    EXPECT_EQ(watcher.Text, QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(bad));
-    EXPECT_EQ(watcher.StepsWhileOpen, steps);
-    EXPECT_FALSE(form.Timer1->Enabled());
-    EXPECT_EQ(form.CellGrid().StepCount(), steps);
-    EXPECT_EQ(form.lbl_Steps->text(), label);
-    EXPECT_EQ(form.CellGrid().Cells(10, 20).State(), state);
-    EXPECT_EQ(form.Chart1->ElementCount(), elements);
-    EXPECT_EQ(Panel(), picture);
+class AlphaText : public Form, public testing::WithParamInterface<AlphaCase> {};
 
-    form.Edit_alpha->setText(QStringLiteral("2"));
-    EXPECT_FALSE(form.Timer1->Enabled());
-    QTest::mouseClick(form.B_go, Qt::LeftButton);
-    EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > steps + 3; }));
-    form.B_stopClick();
-    EXPECT_EQ(watcher.Boxes, 1);
+TEST_P(AlphaText, FailsTheTickWithOneBoxChangingNothingPausesAndResumesOnceMended) {
+  const QString text = QString::fromStdString(GetParam().text);
+  form.Timer1Timer();
+  const int steps = form.CellGrid().StepCount();
+  const QString label = form.lbl_Steps->text();
+  const long double state = form.CellGrid().Cells(10, 20).State();
+  const std::size_t elements = form.Chart1->ElementCount();
+  const QImage picture = Panel();
+  const int shownBefore = test::App().ExceptionsShown();
+
+  form.Edit_alpha->setText(text);
+  EXPECT_FALSE(form.Timer1->Enabled());
+  BoxWatcher watcher(form);
+  form.B_goClick();
+  test::ProcessUntil([&] { return watcher.Boxes > 0 || form.CellGrid().StepCount() > steps + 20; });
+  test::ProcessFor(30);
+  if (watcher.Boxes == 0) {
+    ASSERT_TRUE(GetParam().mayBeAccepted) << "neither a box nor a failure";
+    EXPECT_TRUE(form.Timer1->Enabled());
+    EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
+    return;
   }
+
+  EXPECT_EQ(watcher.Boxes, 1);
+  EXPECT_EQ(test::App().ExceptionsShown(), shownBefore + 1);
+  // The box shows the whole text; a NUL in it shows as the replacement character.
+  const QString shown = QString(text).replace(QChar(0), QChar::ReplacementCharacter);
+  EXPECT_EQ(watcher.Text, QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(shown));
+  EXPECT_EQ(watcher.StepsWhileOpen, steps);
+  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(form.CellGrid().StepCount(), steps);
+  EXPECT_EQ(form.lbl_Steps->text(), label);
+  EXPECT_EQ(form.CellGrid().Cells(10, 20).State(), state);
+  EXPECT_EQ(form.Chart1->ElementCount(), elements);
+  EXPECT_EQ(Panel(), picture);
+
+  form.Edit_alpha->setText(QStringLiteral("2"));
+  EXPECT_FALSE(form.Timer1->Enabled());
+  QTest::mouseClick(form.B_go, Qt::LeftButton);
+  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > steps + 3; }));
+  form.B_stopClick();
+  EXPECT_EQ(watcher.Boxes, 1);
+  EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, AlphaText,
+    testing::Values(
+        AlphaCase{"empty", "", false}, AlphaCase{"letters", "abc", false},
+        AlphaCase{"double comma", "1,,5", false}, AlphaCase{"double minus", "--2", false},
+        AlphaCase{"300 characters", std::string(150, '7').append(1, 'x').append(149, '7'), false},
+        AlphaCase{"beyond extended", "1e99999", false}, AlphaCase{"beyond double", "-1e400", true},
+        AlphaCase{"400 digits", std::string(1, '9').append(399, '0'), true},
+        AlphaCase{"non-ASCII",
+                  "2\xe2\x80\xaf"
+                  "5 \xc3\xbc\xe2\x82\xac \xe4\xb8\x80",
+                  false},
+        AlphaCase{"control characters",
+                  std::string("2\0"
+                              "5",
+                              3),
+                  false}));
 
 TEST_F(Form, TheCountGrowsToTheLeft) {
   form.CellGrid().SetStepCount(123455);
