@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
   QObject::connect(form.Timer1, &sa::TTimer::OnTimer, [&] {
     const int step = form.CellGrid().StepCount();
     const double wall = clock.nsecsElapsed() / 1e9;
+    // Read only where a phase starts or ends, so that the measure costs next to nothing.
+    const bool mark = steadyPhase ? wall - markWall >= SteadySeconds
+                                  : step == 1 || step == 100 || step == 900 || step >= 999;
+    if (!mark) return;
     const double cpu = CpuSeconds();
     if (steadyPhase) {
       if (wall - markWall >= SteadySeconds) {

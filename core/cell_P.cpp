@@ -2,13 +2,8 @@
 
 namespace sa {
 
-void TCell::Draw(Canvas& canvas) const {
-  canvas.SetPenWidth(1);
-  const TColor grey = GreyColor(static_cast<std::uint8_t>(GreyLevel & 0xFF));
-  canvas.SetBrushColor(grey);
-  canvas.SetPenColor(grey);
-  if (Highlighted) canvas.SetBrushColor(clGreen);
-  canvas.Rectangle(FPositionX - FSize, FPositionY - FSize, FPositionX + FSize, FPositionY + FSize);
-}
+TCell::TCell(std::int32_t positionX, std::int32_t positionY, std::int32_t size,
+             std::int32_t fillColor)
+    : FPositionX(positionX), FPositionY(positionY), FSize(size), FFillColor(fillColor) {}
 
 }  // namespace sa

@@ -16,8 +16,7 @@ class TCell {
   std::int32_t GreyLevel = 0;
 
   // Centre (PositionX, PositionY) and half side length Size, in pixels of the surface.
-  TCell(std::int32_t positionX, std::int32_t positionY, std::int32_t size, std::int32_t fillColor)
-      : FPositionX(positionX), FPositionY(positionY), FSize(size), FFillColor(fillColor) {}
+  TCell(std::int32_t positionX, std::int32_t positionY, std::int32_t size, std::int32_t fillColor);
 
   std::int32_t PositionX() const { return FPositionX; }
   void SetPositionX(std::int32_t value) { FPositionX = value; }
@@ -33,8 +32,17 @@ class TCell {
   void SetState(long double value) { FState = value; }
 
   // Paints the 2*Size square around the centre: grey, or green with a one-pixel grey rim when
-  // highlighted. Leaves the canvas's pen and brush as it set them.
-  void Draw(Canvas& canvas) const;
+  // highlighted. Leaves the canvas's pen and brush as it set them. Inline: a step paints every
+  // cell, and the call would cost a tenth of the painting.
+  void Draw(Canvas& canvas) const {
+    canvas.SetPenWidth(1);
+    const TColor grey = GreyColor(static_cast<std::uint8_t>(GreyLevel & 0xFF));
+    canvas.SetBrushColor(grey);
+    canvas.SetPenColor(grey);
+    if (Highlighted) canvas.SetBrushColor(clGreen);
+    canvas.Rectangle(FPositionX - FSize, FPositionY - FSize, FPositionX + FSize,
+                     FPositionY + FSize);
+  }
 
  private:
   std::int32_t FPositionX;

@@ -6,7 +6,7 @@
 namespace sa {
 
 TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top)
-    : QWidget(parent), FRightEdge(rightEdge), FRepaint(this) {
+    : QWidget(parent), FMetrics(font()), FRightEdge(rightEdge), FRepaint(this) {
   move(rightEdge, top);
 }
 
@@ -18,8 +18,10 @@ void TCountLabel::setText(const QString& text) {
 }
 
 QSize TCountLabel::sizeHint() const {
-  const QFontMetrics metrics = fontMetrics();
-  return QSize(metrics.horizontalAdvance(FText), metrics.height());
+  // Character by character: a count needs no text shaping, which would cost more than a step.
+  int width = 0;
+  for (const QChar c : FText) width += FMetrics.horizontalAdvance(c);
+  return QSize(width, FMetrics.height());
 }
 
 void TCountLabel::FitToText() {
@@ -29,7 +31,10 @@ void TCountLabel::FitToText() {
 }
 
 void TCountLabel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) FitToText();
+  if (event->type() == QEvent::FontChange) {
+    FMetrics = QFontMetrics(font());
+    FitToText();
+  }
   QWidget::changeEvent(event);
 }
 

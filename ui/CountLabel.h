@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,8 @@ class TCountLabel : public QWidget {
   void FitToText();
 
   QString FText;
+  // The font's measures, kept: the width is asked for on every step.
+  QFontMetrics FMetrics;
   int FRightEdge;
   TRepaintLimiter FRepaint;
 };
