@@ -55,14 +55,14 @@ void TTimer::Arm() noexcept {
     return;
   }
 #ifdef __linux__
-  itimerspec spec{};
+  itimerspec period{};
   if (FEnabled) {
-    spec.it_interval.tv_sec = FInterval / 1000;
-    spec.it_interval.tv_nsec = static_cast<long>(FInterval % 1000) * 1000000L;
-    spec.it_value = spec.it_interval;
+    period.it_interval.tv_sec = FInterval / 1000;
+    period.it_interval.tv_nsec = static_cast<long>(FInterval % 1000) * 1000000L;
+    period.it_value = period.it_interval;
   }
   // Setting the time also discards expirations not yet read.
-  timerfd_settime(FTimerFd, 0, &spec, nullptr);
+  timerfd_settime(FTimerFd, 0, &period, nullptr);
 #endif
 }
 
