@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace sa {
 namespace {
@@ -177,6 +178,12 @@ void TChart::SyncPlot() {
   if (FPicture.size() != pixels || FPicture.devicePixelRatio() != ratio) {
     FPicture = QImage(pixels, QImage::Format_RGB32);
     FPicture.setDevicePixelRatio(ratio);
+    FScalesValid = false;
+  }
+  const double ranges[4] = {FXScale.RangeLow(), FXScale.RangeHigh(), FYScale.RangeLow(),
+                            FYScale.RangeHigh()};
+  if (!std::equal(std::begin(ranges), std::end(ranges), std::begin(FDrawnRanges))) {
+    std::copy(std::begin(ranges), std::end(ranges), std::begin(FDrawnRanges));
     FScalesValid = false;
   }
   QPainter painter(&FPicture);

@@ -28,7 +28,7 @@ class TChart : public QWidget {
 
   TChartScale& XScale() { return FXScale; }
   TChartScale& YScale() { return FYScale; }
-  // Takes effect at the next redraw of the scales, as do range changes.
+  // Like range changes, takes effect at the next redraw.
   void SetCaption(const QString& caption);
   QString Caption() const { return FCaption; }
 
@@ -87,8 +87,9 @@ class TChart : public QWidget {
   // The whole control as last drawn: scales, caption, frame and the elements drawn so far.
   QImage FPicture;
   bool FScalesValid = false;
-  std::size_t FDrawn = 0;  // elements already in FPicture
-  double FPenX = 0.0;      // pen position after the last element in FPicture
+  double FDrawnRanges[4] = {};  // the ranges FPicture was drawn with
+  std::size_t FDrawn = 0;       // elements already in FPicture
+  double FPenX = 0.0;           // pen position after the last element in FPicture
   double FPenY = 0.0;
   bool FPlotStale = false;  // the list was cleared after the last drawing
   TRepaintLimiter FRepaint;

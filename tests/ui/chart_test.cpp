@@ -152,6 +152,20 @@ TEST_F(Chart, LinesStayInsideThePlotAreaAndKeepTheirColour) {
   EXPECT_EQ(CountColour(picture, kBlue, kPlot), blue);
 }
 
+TEST_F(Chart, ARangeChangedAfterDrawingRedrawsScalesAndLine) {
+  chart.SetDataColor(clRed);
+  chart.DrawTo(500, 0);
+  const QImage before = Picture();
+  EXPECT_EQ(before.pixel(X(250), Y(0)), kRed);
+  EXPECT_EQ(before.pixel(300, Y(0)), kWhite);
+  chart.XScale().SetRangeHigh(500);
+  const QImage after = Picture();
+  // The line to x = 500 now reaches the plot area's right edge.
+  EXPECT_EQ(after.pixel(300, Y(0)), kRed);
+  EXPECT_EQ(after.pixel(349, Y(0)), kRed);
+  EXPECT_NE(after.copy(0, 282, 369, 38), before.copy(0, 282, 369, 38));
+}
+
 TEST_F(Chart, ElementListGrowsInBlocks) {
   EXPECT_EQ(chart.ElementCapacity(), TChart::AllocSize);
   for (int i = 0; i < 1000; ++i) chart.DrawTo(i, 0);
