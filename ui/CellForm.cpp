@@ -10,6 +10,7 @@
 #include "Chart.h"
 #include "CountLabel.h"
 #include "FloatText.h"
+#include "Fonts.h"
 #include "Timer.h"
 
 namespace sa {
@@ -19,7 +20,6 @@ constexpr int ClientWidth = 793;
 constexpr int ClientHeight = 440;
 constexpr int StepsRightEdge = 501;
 constexpr int MaxPlotSteps = 1000;
-constexpr int PanelEdge = 2;
 
 // Pauses the run when the tick it guards fails, so that the next tick does not report the same
 // fault again and again while the user has no chance to mend it.
@@ -67,11 +67,7 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::CreateComponents() {
   setWindowTitle(QStringLiteral("Spatial Averaging"));
   resize(ClientWidth, ClientHeight);
-  QFont font;
-  font.setFamilies({QStringLiteral("Tahoma")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(10);
-  setFont(font);
+  setFont(TahomaFont(10));
   QPalette background = palette();
   background.setColor(QPalette::Window, background.color(QPalette::Button));
   setPalette(background);

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "Fonts.h"
+
+#include "Fonts.h"
+
 namespace sa {
 namespace {
 
@@ -56,9 +60,7 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, do
 TChart::TChart(QWidget* parent) : QWidget(parent), FRepaint(this) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
-  FScaleFont.setFamilies({QStringLiteral("Tahoma")});
-  FScaleFont.setStyleHint(QFont::SansSerif);
-  FScaleFont.setPixelSize(11);
+  FScaleFont = TahomaFont(11);
   FElements.reserve(AllocSize);
 }
 
