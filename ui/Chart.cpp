@@ -9,8 +9,6 @@
 
 #include "Fonts.h"
 
-#include "Fonts.h"
-
 namespace sa {
 namespace {
 
