@@ -48,7 +48,8 @@ class TChart : public QWidget {
   std::size_t ElementCapacity() const { return FElements.capacity(); }
   // The plot area in the control's coordinates: columns 50 to 349, rows 20 to 280.
   QRect PlotArea() const;
-  // The pixel that a point in chart coordinates maps to, rounded to nearest; may lie outside.
+  // Where a point in chart coordinates lies on the control, before rounding to a pixel; may lie
+  // outside the plot area.
   QPointF MapToPixel(double x, double y) const;
 
  protected:
