@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Starts the program on a private Xvfb server and waits for its window to appear; then closes
-# the server and checks that the program was still running until then.
+# Starts the program on a private Xvfb server, waits for its window to appear, lets it run, then
+# closes the window as a window manager would and expects the program to end with exit code 0.
 set -u
 program=$1
+close_window=$2
 dir=$(mktemp -d)
-trap 'kill "$app" "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+app=
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
@@ -15,18 +17,36 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 "$program" >"$dir/app.log" 2>&1 &
 app=$!
+appeared=
 for _ in $(seq 150); do
   if xwininfo -root -tree 2>/dev/null | grep -q '"Spatial Averaging"'; then
-    sleep 0.5
-    if kill -0 "$app" 2>/dev/null; then
-      echo "window appeared"
-      exit 0
-    fi
+    appeared=yes
     break
   fi
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
 done
-echo "the program's window did not appear"
+if [ -z "$appeared" ]; then
+  echo "the program's window did not appear"
+  cat "$dir/app.log"
+  exit 1
+fi
+echo "window appeared"
+
+sleep 1
+kill -0 "$app" 2>/dev/null || { echo "the program ended by itself"; cat "$dir/app.log"; exit 1; }
+"$close_window" "Spatial Averaging" || { echo "no window to close"; exit 1; }
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then
+  echo "the program did not end when its window was closed"
+  exit 1
+fi
+wait "$app"
+code=$?
+app=
 cat "$dir/app.log"
-exit 1
+echo "closed while running: exit code $code"
+[ "$code" -eq 0 ]
