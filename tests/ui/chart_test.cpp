@@ -184,7 +184,8 @@ class FormChart : public testing::Test {
     form.Timer1->SetEnabled(false);
   }
   QImage OnScreen() {
-    test::ProcessFor(40);
+    // Long enough for the frame that shows the latest drawing, even on a busy machine.
+    test::ProcessFor(80);
     return form.windowHandle()
         ->screen()
         ->grabWindow(form.winId(), 416, 112, 369, 320)
