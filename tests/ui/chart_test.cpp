@@ -179,9 +179,10 @@ TEST_F(Chart, ElementListGrowsInBlocks) {
 class FormChart : public testing::Test {
  protected:
   void SetUp() override {
+    // Paused before the event loop first runs, so that no tick comes before the test's own.
+    form.Timer1->SetEnabled(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Timer1->SetEnabled(false);
   }
   QImage OnScreen() {
     // Long enough for the frame that shows the latest drawing, even on a busy machine.

@@ -30,9 +30,10 @@ constexpr QRgb kBlack = 0xFF000000;
 class Form : public testing::Test {
  protected:
   void SetUp() override {
+    // Paused before the event loop first runs, so that no tick comes before the test's own.
+    form.Timer1->SetEnabled(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Timer1->SetEnabled(false);
   }
 
   // The colour of the middle of cell (col, row) in the panel as it paints itself.

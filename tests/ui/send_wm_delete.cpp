@@ -7,6 +7,9 @@
 
 namespace {
 
+// Windows come and go while the tree is walked; a window gone in between is simply passed over.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 int Send(Display* display, Window window, const char* title, Atom protocols, Atom deleteWindow) {
   int sent = 0;
   char* name = nullptr;
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
   }
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 2;
+  XSetErrorHandler(IgnoreError);
   const int sent = Send(display, DefaultRootWindow(display), argv[1],
                         XInternAtom(display, "WM_PROTOCOLS", False),
                         XInternAtom(display, "WM_DELETE_WINDOW", False));
