@@ -1,13 +1,20 @@
-// Steps per second and CPU share of the real main window, shown on whatever display Qt is given
-// (under Xvfb: xvfb-run -a build/bench/window_bench). Five runs of 1000 steps from a new set-up
-// measure the rate in the first 100 steps and in steps 900 to 999, when the chart holds 900 and
-// more segments; then five seconds of steady running measure the rate and CPU share.
+// The real main window against the floor of its toolkit, shown on whatever display Qt is given
+// (under Xvfb: xvfb-run -a build/bench/window_bench).
+//
+// The floor is a bare shown window whose only work is the same 1 ms timer with an empty handler.
+// Floor and main window take turns, twice each, and for each the bench prints ticks (steps) per
+// second, the share of one core the process used, ticks lost (expirations merged into a later
+// one because the loop was busy) and the longest gap between two handled ticks. Five runs of
+// 1000 steps from a new set-up then measure the rate while the chart grows.
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <functional>
 
 #include "Application.h"
 #include "CellForm.h"
@@ -22,80 +29,145 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-struct Phase {
+struct Figures {
   double wall = 0;
   double cpu = 0;
-  int steps = 0;
+  std::int64_t ticks = 0;
+  std::uint64_t lost = 0;
+  double longestGap = 0;  // seconds
+
+  void Add(const Figures& other) {
+    wall += other.wall;
+    cpu += other.cpu;
+    ticks += other.ticks;
+    lost += other.lost;
+    longestGap = std::max(longestGap, other.longestGap);
+  }
+  double Rate() const { return static_cast<double>(ticks) / wall; }
+  double CpuPercent() const { return 100.0 * cpu / wall; }
+  void PrintRate(const char* name) const {
+    std::printf("%-34s %7.1f steps/s  %5.1f %% of one core  %5llu lost\n", name, Rate(),
+                CpuPercent(), static_cast<unsigned long long>(lost));
+  }
   void Print(const char* name) const {
-    std::printf("%-34s %7.1f steps/s  %5.1f %% of one core  (%d steps in %.2f s)\n", name,
-                steps / wall, 100.0 * cpu / wall, steps, wall);
+    std::printf("%-34s %7.1f ticks/s  %5.1f %% of one core  %5llu lost  longest gap %5.2f ms\n",
+                name, Rate(), CpuPercent(), static_cast<unsigned long long>(lost),
+                1e3 * longestGap);
   }
 };
+
+QElapsedTimer Clock;
+
+double Now() { return static_cast<double>(Clock.nsecsElapsed()) / 1e9; }
+
+// Lets `timer` run for `seconds` in the event loop and measures what the process did meanwhile.
+Figures Measure(sa::TTimer& timer, double seconds) {
+  Figures figures;
+  double last = -1;
+  const QMetaObject::Connection meter = QObject::connect(&timer, &sa::TTimer::OnTimer, [&] {
+    const double now = Now();
+    if (last >= 0) figures.longestGap = std::max(figures.longestGap, now - last);
+    last = now;
+    ++figures.ticks;
+  });
+  QEventLoop loop;
+  QTimer end;
+  end.setSingleShot(true);
+  end.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+  const std::uint64_t lostBefore = timer.LostTicks();
+  const double cpuBefore = CpuSeconds();
+  const double wallBefore = Now();
+  end.start(static_cast<int>(seconds * 1000));
+  loop.exec();
+  figures.wall = Now() - wallBefore;
+  figures.cpu = CpuSeconds() - cpuBefore;
+  figures.lost = timer.LostTicks() - lostBefore;
+  QObject::disconnect(meter);
+  return figures;
+}
+
+void RunUntil(const std::function<bool()>& done) {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done()) loop.quit();
+  });
+  poll.start(1);
+  loop.exec();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   sa::TApplication application(argc, argv);
+  Clock.start();
+  constexpr double PhaseSeconds = 4.0;
+  constexpr int Rounds = 2;
+
+  QWidget bare;
+  bare.setWindowTitle(QStringLiteral("Floor"));
+  bare.resize(793, 440);
+  sa::TTimer floorTimer;
+  floorTimer.SetInterval(1);
+  QObject::connect(&floorTimer, &sa::TTimer::OnTimer, [] {});
+
   sa::TForm1 form;
+  form.Timer1->SetEnabled(false);
+
+  Figures floor, real;
+  for (int round = 0; round < Rounds; ++round) {
+    bare.show();
+    RunUntil([&] { return bare.isVisible(); });
+    floorTimer.SetEnabled(true);
+    floor.Add(Measure(floorTimer, PhaseSeconds));
+    floorTimer.SetEnabled(false);
+    bare.hide();
+
+    form.show();
+    form.B_setupClick();
+    form.B_goClick();
+    // Steady means after step 1000, when the chart takes no more points.
+    RunUntil([&] { return form.CellGrid().StepCount() > 1000; });
+    real.Add(Measure(*form.Timer1, PhaseSeconds));
+    form.B_stopClick();
+    form.hide();
+  }
+
+  // The rate while the chart grows, from a new set-up each time.
   form.show();
-
-  constexpr int Runs = 5;
-  constexpr double SteadySeconds = 5.0;
-  QElapsedTimer clock;
-  clock.start();
-  Phase early, late, chartRuns, steady;
-  double runStartWall = 0, runStartCpu = 0, markWall = 0, markCpu = 0;
-  int run = 0;
-  bool steadyPhase = false;
-
-  QObject::connect(form.Timer1, &sa::TTimer::OnTimer, [&] {
-    const int step = form.CellGrid().StepCount();
-    const double wall = clock.nsecsElapsed() / 1e9;
-    // Read only where a phase starts or ends, so that the measure costs next to nothing.
-    const bool mark = steadyPhase ? wall - markWall >= SteadySeconds
-                                  : step == 1 || step == 100 || step == 900 || step >= 999;
-    if (!mark) return;
-    const double cpu = CpuSeconds();
-    if (steadyPhase) {
-      if (wall - markWall >= SteadySeconds) {
-        steady = {wall - markWall, cpu - markCpu, step - 1000};
-        application.quit();
+  Figures early, late;
+  for (int run = 0; run < 5; ++run) {
+    form.B_setupClick();
+    form.B_goClick();
+    double mark = 0, cpuMark = 0;
+    std::uint64_t lostMark = 0;
+    const QMetaObject::Connection phases = QObject::connect(form.Timer1, &sa::TTimer::OnTimer, [&] {
+      const int step = form.CellGrid().StepCount();
+      if (step != 1 && step != 100 && step != 900 && step != 999) return;
+      const double now = Now(), cpu = CpuSeconds();
+      const std::uint64_t lost = form.Timer1->LostTicks();
+      if (step == 100 || step == 999) {
+        Figures& phase = step == 100 ? early : late;
+        phase.Add({now - mark, cpu - cpuMark, 99, lost - lostMark, 0});
       }
-      return;
-    }
-    if (step == 1) {
-      runStartWall = markWall = wall;
-      runStartCpu = markCpu = cpu;
-    } else if (step == 100 || step == 999) {
-      Phase& phase = step == 100 ? early : late;
-      phase.wall += wall - markWall;
-      phase.cpu += cpu - markCpu;
-      phase.steps += step == 100 ? 99 : 99;
-      if (step == 999) {
-        chartRuns.wall += wall - runStartWall;
-        chartRuns.cpu += cpu - runStartCpu;
-        chartRuns.steps += 998;
-      }
-    } else if (step == 900) {
-      markWall = wall;
-      markCpu = cpu;
-    } else if (step == 1000) {
-      if (++run < Runs) {
-        form.B_setupClick();
-      } else {
-        steadyPhase = true;
-        markWall = wall;
-        markCpu = cpu;
-      }
-    }
-  });
-  application.exec();
+      mark = now;
+      cpuMark = cpu;
+      lostMark = lost;
+    });
+    RunUntil([&] { return form.CellGrid().StepCount() >= 999; });
+    QObject::disconnect(phases);
+    form.B_stopClick();
+  }
 
-  std::printf("Main window on platform '%s', %d runs of 1000 steps, then %.0f s steady\n",
-              qPrintable(QGuiApplication::platformName()), Runs, SteadySeconds);
-  early.Print("steps 1-100 (chart almost empty)");
-  late.Print("steps 900-999 (chart 900+ segments)");
-  chartRuns.Print("steps 1-999 (chart growing)");
-  steady.Print("steady, after step 1000");
+  std::printf("Platform '%s', %d rounds of %.0f s each for floor and main window\n",
+              qPrintable(QGuiApplication::platformName()), Rounds, PhaseSeconds);
+  floor.Print("floor: bare window, empty handler");
+  real.Print("main window, steady");
+  std::printf("%-34s %7.3f x the floor's rate  %+5.1f points of one core\n",
+              "main window against floor", real.Rate() / floor.Rate(),
+              real.CpuPercent() - floor.CpuPercent());
+  early.PrintRate("steps 1-100 (chart almost empty)");
+  late.PrintRate("steps 900-999 (chart 900+ segments)");
   return 0;
 }

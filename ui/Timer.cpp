@@ -70,6 +70,7 @@ void TTimer::Expired() {
 #ifdef __linux__
   std::uint64_t expirations = 0;
   if (read(FTimerFd, &expirations, sizeof expirations) != sizeof expirations) return;
+  if (expirations > 1) FLostTicks += expirations - 1;
   if (FEnabled) emit OnTimer();
 #endif
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 
 class QSocketNotifier;
 class QTimer;
@@ -24,6 +25,9 @@ class TTimer : public QObject {
   bool Enabled() const { return FEnabled; }
   // Enabling an enabled timer or disabling a disabled one changes nothing.
   void SetEnabled(bool enabled) noexcept;
+  // Ticks that fell due while an earlier one waited to be handled and were merged into it, since
+  // the timer was made (always 0 where the platform does not tell).
+  std::uint64_t LostTicks() const { return FLostTicks; }
 
  signals:
   void OnTimer();
@@ -35,6 +39,7 @@ class TTimer : public QObject {
   int FInterval = 1000;
   bool FEnabled = false;
   int FTimerFd = -1;
+  std::uint64_t FLostTicks = 0;
   QSocketNotifier* FNotifier = nullptr;
   QTimer* FFallback = nullptr;
 };
