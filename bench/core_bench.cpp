@@ -1,12 +1,15 @@
 // Time of one averaging step on the main window's 67 x 67 grid, painting every cell: back to
-// back, and as the window runs it, each step after the thread has slept for most of a tick.
+// back, and as the window runs it, each step after the thread has slept for most of a tick. On
+// the window's square canvas, and for comparison on a plain bitmap of the panel's size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "BitmapCanvas.h"
 #include "CellGrid.h"
+#include "SquareCanvas.h"
 
 namespace {
 
@@ -14,9 +17,21 @@ using Clock = std::chrono::steady_clock;
 
 // A grid as the window's, stepped on `canvas`; a run of thousands of steps evens the values out,
 // so a fresh start every 5000 keeps every step real.
+// A canvas of the panel's size.
+template <typename TCanvas>
+TCanvas PanelCanvas();
+template <>
+sa::TSquareCanvas PanelCanvas() {
+  return {404, 404, sa::TCellGrid::CellSpacing};
+}
+template <>
+sa::TBitmapCanvas PanelCanvas() {
+  return {404, 404};
+}
+
 template <typename TCanvas>
 struct Run {
-  TCanvas canvas{404, 404};
+  TCanvas canvas = PanelCanvas<TCanvas>();
   sa::TCellGrid grid{404, 404};
   Run() {
     grid.UseFixedSeed(1);
@@ -58,14 +73,35 @@ void StepAfterSleep(benchmark::State& state) {
   }
 }
 
-void BM_Step67x67(benchmark::State& state) { StepBackToBack<sa::TBitmapCanvas>(state); }
+void BM_Step67x67(benchmark::State& state) { StepBackToBack<sa::TSquareCanvas>(state); }
 BENCHMARK(BM_Step67x67)->Unit(benchmark::kMicrosecond);
 
-void BM_Step67x67AfterSleep(benchmark::State& state) { StepAfterSleep<sa::TBitmapCanvas>(state); }
+void BM_Step67x67AfterSleep(benchmark::State& state) { StepAfterSleep<sa::TSquareCanvas>(state); }
 BENCHMARK(BM_Step67x67AfterSleep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_Step67x67Bitmap(benchmark::State& state) { StepBackToBack<sa::TBitmapCanvas>(state); }
+BENCHMARK(BM_Step67x67Bitmap)->Unit(benchmark::kMicrosecond);
+
+void BM_Step67x67BitmapAfterSleep(benchmark::State& state) {
+  StepAfterSleep<sa::TBitmapCanvas>(state);
+}
+BENCHMARK(BM_Step67x67BitmapAfterSleep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A frame's worth of pixels: the panel's visible 400 x 400 rendered from the square canvas.
+void BM_RenderPanel(benchmark::State& state) {
+  Run<sa::TSquareCanvas> run;
+  run.grid.Step(run.canvas);
+  std::vector<std::uint32_t> frame(404 * 404);
+  for (auto _ : state) {
+    run.canvas.Render(frame.data(), 404, 0, 0, 400, 400);
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RenderPanel)->Unit(benchmark::kMicrosecond);
+
 void BM_Setup67x67(benchmark::State& state) {
-  sa::TBitmapCanvas canvas(404, 404);
+  sa::TSquareCanvas canvas = PanelCanvas<sa::TSquareCanvas>();
   sa::TCellGrid grid(404, 404);
   grid.SetupCells(canvas);
   for (auto _ : state) {

@@ -1,9 +1,13 @@
 #include "CellGrid.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 
 #include "Rounding.h"
+#include "SquareCanvas.h"
 
 namespace sa {
 namespace {
@@ -79,6 +83,77 @@ inline long double AddNeighbourhood(long double sum, long double self, long doub
   return sum;
 }
 
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+// The magnitude of an extended real read from its bits, without loading it into the
+// floating-point unit, where moving a value in or out costs several times an addition. In the
+// x87 format the exponent (above the sign bit) and then the 64-bit significand, with its
+// integer bit, order magnitudes as two unsigned integers do. A NaN counts as 0, since no
+// comparison with it holds.
+class TMagnitude {
+ public:
+  TMagnitude() = default;
+  explicit TMagnitude(const long double& value) {
+    unsigned char bytes[10];
+    std::memcpy(bytes, &value, sizeof bytes);
+    std::memcpy(&FSignificand, bytes, 8);
+    std::memcpy(&FExponent, bytes + 8, 2);
+    FExponent &= 0x7FFF;
+    if (FExponent == 0x7FFF && FSignificand != InfinitySignificand) *this = TMagnitude();
+  }
+  bool operator>(const TMagnitude& other) const {
+    return FExponent > other.FExponent ||
+           (FExponent == other.FExponent && FSignificand > other.FSignificand);
+  }
+  bool operator==(const TMagnitude& other) const = default;
+  bool IsZero() const { return FExponent == 0 && FSignificand == 0; }
+
+ private:
+  static constexpr std::uint64_t InfinitySignificand = 0x8000000000000000u;
+  std::uint16_t FExponent = 0;
+  std::uint64_t FSignificand = 0;
+};
+#else
+// Where extended reals have another format, their magnitude as it is.
+class TMagnitude {
+ public:
+  TMagnitude() = default;
+  explicit TMagnitude(const long double& value) : FValue(std::fabs(value)) {}
+  bool operator>(const TMagnitude& other) const { return FValue > other.FValue; }
+  bool operator==(const TMagnitude& other) const { return FValue == other.FValue; }
+  bool IsZero() const { return FValue == 0.0L; }
+
+ private:
+  long double FValue = 0.0L;
+};
+#endif
+
+// The first cell of the largest magnitude among the cells offered, in whatever order they come:
+// a larger magnitude wins, and of equal ones the cell first in pass order. A magnitude of 0 (or
+// a NaN) never wins.
+struct TLargest {
+  TMagnitude Magnitude;
+  std::size_t Index = 0;
+
+  void Offer(const TMagnitude& magnitude, std::size_t index) {
+    if (magnitude > Magnitude || (magnitude == Magnitude && index < Index)) {
+      if (magnitude.IsZero()) return;
+      Magnitude = magnitude;
+      Index = index;
+    }
+  }
+};
+
+// Pass 3: the grey levels relative to the largest magnitude, -magnitude black and +magnitude
+// white, and every cell painted.
+template <typename TCanvas>
+void PaintCells(std::vector<TCell>& cells, long double magnitude, TCanvas& canvas) {
+  const long double scale = GreyRange / (magnitude * 2.0L);
+  for (TCell& cell : cells) {
+    cell.GreyLevel = RoundToInt((magnitude + cell.State()) * scale);
+    cell.Draw(canvas);
+  }
+}
+
 }  // namespace
 
 void TCellGrid::SumNeighbours(int col, int row) {
@@ -92,50 +167,62 @@ void TCellGrid::SumNeighbours(int col, int row) {
                          Cells(col, above).State());
 }
 
+void TCellGrid::SumRow(int row) {
+  const TCell* line = &FCells[Index(0, row)];
+  const TCell* lineBelow = &FCells[Index(0, row == FRowCount - 1 ? 0 : row + 1)];
+  const TCell* lineAbove = &FCells[Index(0, row == 0 ? FRowCount - 1 : row - 1)];
+  long double* sums = &FSums[Index(0, row)];
+  long double left = line[FColCount - 1].State();
+  long double self = line[0].State();
+  for (int col = 0; col < FColCount; ++col) {
+    const long double right = line[col == FColCount - 1 ? 0 : col + 1].State();
+    sums[col] =
+        AddNeighbourhood(0.0L, self, left, right, lineBelow[col].State(), lineAbove[col].State()) /
+        NeighbourhoodSize;
+    left = self;
+    self = right;
+  }
+}
+
 TStepResult TCellGrid::Step(Canvas& canvas) {
   TStepResult result;
   if (FCells.empty()) return result;
 
-  // Pass 1, the same sums as zeroing each one and calling SumNeighbours, with the values of a
-  // row carried along it: the right neighbour of one cell is the next cell itself.
+  // Pass 1 forms every sum from the values before the step, and pass 2 stores the new values
+  // and finds the first cell of the largest magnitude. Here they go row by row together: the
+  // sums of a row are zeroed and filled as SumNeighbours would, each divided by 5 as soon as
+  // it is complete, while it is still in a register; and a row takes its new values as soon as
+  // no sum needs its old ones any more, which is after the sums of the row below it. Row 0 is
+  // needed by the last row, so it comes last; the largest magnitude still goes to the first
+  // such cell in pass order. Each row is thus read while it is still in the cache.
+  TLargest largest;
+  auto newValues = [&](int row) {
+    const std::size_t start = Index(0, row);
+    for (std::size_t i = start; i < start + static_cast<std::size_t>(FColCount); ++i) {
+      TCell& cell = FCells[i];
+      cell.Highlighted = false;
+      cell.SetState(FSums[i]);
+      largest.Offer(TMagnitude(FSums[i]), i);
+    }
+  };
   for (int row = 0; row < FRowCount; ++row) {
-    const TCell* line = &FCells[Index(0, row)];
-    const TCell* lineBelow = &FCells[Index(0, row == FRowCount - 1 ? 0 : row + 1)];
-    const TCell* lineAbove = &FCells[Index(0, row == 0 ? FRowCount - 1 : row - 1)];
-    long double* sums = &FSums[Index(0, row)];
-    long double left = line[FColCount - 1].State();
-    long double self = line[0].State();
-    for (int col = 0; col < FColCount; ++col) {
-      const long double right = line[col == FColCount - 1 ? 0 : col + 1].State();
-      sums[col] =
-          AddNeighbourhood(0.0L, self, left, right, lineBelow[col].State(), lineAbove[col].State());
-      left = self;
-      self = right;
-    }
+    SumRow(row);
+    if (row >= 2) newValues(row - 1);
   }
+  if (FRowCount >= 2) newValues(FRowCount - 1);
+  newValues(0);
 
-  long double max = 0.0L;
-  long double magnitude = 0.0L;
-  std::size_t maxIndex = 0;
-  for (std::size_t i = 0; i < FCells.size(); ++i) {
-    TCell& cell = FCells[i];
-    cell.Highlighted = false;
-    const long double state = FSums[i] / NeighbourhoodSize;
-    cell.SetState(state);
-    if (std::fabs(state) > magnitude) {
-      max = state;
-      magnitude = std::fabs(state);
-      maxIndex = i;
-    }
-  }
+  const std::size_t maxIndex = largest.Index;
+  const long double max = largest.Magnitude.IsZero() ? 0.0L : FCells[maxIndex].State();
+  const long double magnitude = std::fabs(max);
   if (max == 0.0L) return result;
 
   FCells[maxIndex].Highlighted = true;
-  const long double scale = GreyRange / (magnitude * 2.0L);
-  for (TCell& cell : FCells) {
-    cell.GreyLevel = RoundToInt((magnitude + cell.State()) * scale);
-    cell.Draw(canvas);
-  }
+  // The window's canvas is painted with its drawing inlined; any other through its interface.
+  if (auto* squares = dynamic_cast<TSquareCanvas*>(&canvas))
+    PaintCells(FCells, magnitude, *squares);
+  else
+    PaintCells(FCells, magnitude, canvas);
   ++FStepCount;
 
   result.Stopped = false;

@@ -62,6 +62,8 @@ class TCellGrid {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(FColCount) +
            static_cast<std::size_t>(col);
   }
+  // The sums of one row from the values before the step, each divided by 5: the row's new values.
+  void SumRow(int row);
   void Reseed();
   long double RandomStartValue();
   static std::int32_t SetupGreyLevel(long double state);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "Canvas.h"
 
@@ -29,12 +30,16 @@ class TCell {
   void SetFillColor(std::int32_t value) { FFillColor = value; }
   // The cell's value.
   long double State() const { return FState; }
-  void SetState(long double value) { FState = value; }
+  // Copied as bytes: a value read from memory then moves in one vector copy instead of through
+  // the floating-point unit.
+  void SetState(long double value) { std::memcpy(&FState, &value, sizeof FState); }
 
   // Paints the 2*Size square around the centre: grey, or green with a one-pixel grey rim when
-  // highlighted. Leaves the canvas's pen and brush as it set them. Inline: a step paints every
-  // cell, and the call would cost a tenth of the painting.
-  void Draw(Canvas& canvas) const {
+  // highlighted. Leaves the canvas's pen and brush as it set them. Inline, and for any class of
+  // canvas: a step paints every cell, and on a canvas whose class is known the drawing can be
+  // inlined too.
+  template <typename TCanvas>
+  void Draw(TCanvas& canvas) const {
     canvas.SetPenWidth(1);
     const TColor grey = GreyColor(static_cast<std::uint8_t>(GreyLevel & 0xFF));
     canvas.SetBrushColor(grey);

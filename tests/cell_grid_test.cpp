@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "BitmapCanvas.h"
 #include "CellGrid.h"
+#include "SquareCanvas.h"
 
 namespace sa {
 namespace {
@@ -191,6 +193,22 @@ TEST(CellGrid, MaximumIsStrictSignedAndFirstInPassOrder) {
   EXPECT_EQ(f.Inside(0, 1), clWhite);
 }
 
+TEST(CellGrid, ANotANumberIsNeverTheLargestAndAnInfinityIs) {
+  // The NaN at (0, 0) reaches its own cross only; the 1 at (2, 2) makes five cells of 0.2.
+  Fixture withNaN(4, 4, {{{0, 0}, std::numeric_limits<long double>::quiet_NaN()}, {{2, 2}, 1.0L}});
+  const TStepResult finite = withNaN.grid.Step(withNaN.canvas);
+  EXPECT_EQ(finite.Max, 0.2L);
+  EXPECT_EQ((Position{finite.MaxCol, finite.MaxRow}), (Position{2, 1}));
+
+  Fixture onlyNaN(3, 1, {{{1, 0}, std::numeric_limits<long double>::quiet_NaN()}});
+  EXPECT_TRUE(onlyNaN.grid.Step(onlyNaN.canvas).Stopped);
+
+  Fixture withInfinity(4, 4, {{{3, 3}, -std::numeric_limits<long double>::infinity()}});
+  const TStepResult infinite = withInfinity.grid.Step(withInfinity.canvas);
+  EXPECT_EQ(infinite.Max, -std::numeric_limits<long double>::infinity());
+  EXPECT_EQ((Position{infinite.MaxCol, infinite.MaxRow}), (Position{3, 0}));
+}
+
 TEST(CellGrid, GreyLevelsScaleToTheMaximumMagnitude) {
   // On a 2 x 1 torus a cell's neighbourhood is itself three times and the other cell twice.
   Fixture f(2, 1, {{{0, 0}, 2.0L}, {{1, 0}, -3.0L}});
@@ -325,6 +343,32 @@ TEST(CellGrid, ManyStepsMatchAPlainReferenceBitForBit) {
         ASSERT_TRUE(SameBits(f.grid.Cells(c, r).State(), v[r][c]))
             << "step " << step + 1 << " at " << c << ", " << r;
   }
+}
+
+TEST(CellGrid, PaintsTheSamePictureOnTheSquareCanvasAsOnABitmap) {
+  // 5 x 3 cells on a surface two pixels wider and higher than the grid, as the window's panel.
+  TBitmapCanvas pixels(32, 20);
+  TSquareCanvas squares(32, 20, TCellGrid::CellSpacing);
+  TCellGrid onPixels(32, 20), onSquares(32, 20);
+  onPixels.UseFixedSeed(5);
+  onSquares.UseFixedSeed(5);
+  onPixels.SetupCells(pixels);
+  onSquares.SetupCells(squares);
+  auto same = [&] {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (pixels.Pixel(x, y) != squares.Pixel(x, y)) return false;
+    return true;
+  };
+  EXPECT_TRUE(same()) << "after the set-up";
+  for (int step = 1; step <= 3; ++step) {
+    onPixels.Step(pixels);
+    onSquares.Step(squares);
+    EXPECT_TRUE(same()) << "after step " << step;
+  }
+  onPixels.ResetCells(pixels);
+  onSquares.ResetCells(squares);
+  EXPECT_TRUE(same()) << "after a new set-up";
 }
 
 TEST(CellGrid, DegenerateAreasHaveNoCellsAndStopAtOnce) {

@@ -113,7 +113,7 @@ void TForm1::CreateComponents() {
 
 void TForm1::FormCreate() {
   FCellGrid = std::make_unique<TCellGrid>(ZeichenPanel->width(), ZeichenPanel->height());
-  CellImage = new TCellImage(FPanelInside);
+  CellImage = new TCellImage(FPanelInside, TCellGrid::CellSpacing);
   CellImage->move(0, 0);
   CellImage->resize(ZeichenPanel->width(), ZeichenPanel->height());
   FCellGrid->SetupCells(CellImage->Canvas());
