@@ -87,18 +87,24 @@ void BM_Step67x67BitmapAfterSleep(benchmark::State& state) {
 }
 BENCHMARK(BM_Step67x67BitmapAfterSleep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A frame's worth of pixels: the panel's visible 400 x 400 rendered from the square canvas.
+// A frame's worth of pixels: the panel's visible 400 x 400 rendered from the square canvas into
+// a window-wide image, at `state.range(0)` device pixels to 100 pixels.
 void BM_RenderPanel(benchmark::State& state) {
   Run<sa::TSquareCanvas> run;
   run.grid.Step(run.canvas);
-  std::vector<std::uint32_t> frame(404 * 404);
+  const int percent = static_cast<int>(state.range(0));
+  const int size = 400 * percent / 100;
+  const std::size_t wordsPerLine = 1024 * percent / 100;
+  std::vector<std::uint32_t> window(wordsPerLine * (size + 20));
+  std::vector<int> map(size);
+  for (int i = 0; i < size; ++i) map[i] = (2 * i + 1) * 100 / (2 * percent);
   for (auto _ : state) {
-    run.canvas.Render(frame.data(), 404, 0, 0, 400, 400);
-    benchmark::DoNotOptimize(frame.data());
+    run.canvas.Render(window.data() + 10 * wordsPerLine + 10, wordsPerLine, map, map);
+    benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_RenderPanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderPanel)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_Setup67x67(benchmark::State& state) {
   sa::TSquareCanvas canvas = PanelCanvas<sa::TSquareCanvas>();

@@ -1,6 +1,7 @@
 #include "SquareCanvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sa {
 namespace {
@@ -18,18 +19,18 @@ TSquareCanvas::TSquareCanvas(int width, int height, int pitch)
     : FPitch(pitch),
       FCols(WholeSquares(width, pitch)),
       FRows(WholeSquares(height, pitch)),
-      FSquareAtX(SquareStarts(width, pitch, FCols)),
-      FSquareAtY(SquareStarts(height, pitch, FRows)),
+      FSquareAtX(SquareStarts(width, pitch, FCols, 1)),
+      FRowAtY(SquareStarts(height, pitch, FRows, FCols)),
       FPens(static_cast<std::size_t>(FCols) * static_cast<std::size_t>(FRows)),
       FBrushes(FPens.size()),
-      FHeld(FPens.size(), 0),
       FPixels(width, height),
-      FRimLine(static_cast<std::size_t>(FCols * FPitch)),
-      FInsideLine(FRimLine.size()) {}
+      FRimLine(static_cast<std::size_t>(FCols) * static_cast<std::size_t>(std::max(pitch, 0))),
+      FInsideLine(FRimLine.size()),
+      FLine(static_cast<std::size_t>(FPixels.Width())) {}
 
-std::vector<int> TSquareCanvas::SquareStarts(int pixels, int pitch, int count) {
+std::vector<int> TSquareCanvas::SquareStarts(int pixels, int pitch, int count, int step) {
   std::vector<int> starts(static_cast<std::size_t>(std::max(pixels, 0)), -1);
-  for (int i = 0; i < count; ++i) starts[static_cast<std::size_t>(i * pitch)] = i;
+  for (int i = 0; i < count; ++i) starts[static_cast<std::size_t>(i * pitch)] = i * step;
   return starts;
 }
 
@@ -52,11 +53,11 @@ void TSquareCanvas::ReleaseSquares(int left, int top, int right, int bottom) {
   for (int row = top / FPitch; row <= (bottom - 1) / FPitch; ++row) {
     for (int col = left / FPitch; col <= (right - 1) / FPitch; ++col) {
       const std::size_t i = SquareIndex(col, row);
-      if (!FHeld[i]) continue;
+      if (!Held(i)) continue;
+      FPens[i] &= ~HeldBit;
       FPixels.SetPenColor(FPens[i]);
       FPixels.SetBrushColor(FBrushes[i]);
       FPixels.Rectangle(col * FPitch, row * FPitch, (col + 1) * FPitch, (row + 1) * FPitch);
-      FHeld[i] = 0;
     }
   }
 }
@@ -64,65 +65,106 @@ void TSquareCanvas::ReleaseSquares(int left, int top, int right, int bottom) {
 TColor TSquareCanvas::Pixel(int x, int y) const {
   const int col = FCols > 0 ? x / FPitch : 0;
   const int row = FRows > 0 ? y / FPitch : 0;
-  if (col < FCols && row < FRows && FHeld[SquareIndex(col, row)]) {
+  if (col < FCols && row < FRows && Held(SquareIndex(col, row))) {
     const std::size_t i = SquareIndex(col, row);
     const int inX = x - col * FPitch;
     const int inY = y - row * FPitch;
     const bool rim = inX == 0 || inY == 0 || inX == FPitch - 1 || inY == FPitch - 1;
-    return rim ? FPens[i] : FBrushes[i];
+    return rim ? FPens[i] & ColourBits : FBrushes[i];
   }
   return FPixels.Pixel(x, y);
 }
 
-void TSquareCanvas::RenderPixels(std::uint32_t* out, int y, int from, int to) const {
-  const std::uint32_t* bits = FPixels.Bits() + static_cast<std::size_t>(y) * Width();
-  for (int x = from; x < to; ++x) out[x] = ScreenWord(bits[x]);
+void TSquareCanvas::MakeRowLines(int row) const {
+  FLinesRow = row;
+  FLinesAllHeld = true;
+  for (int col = 0; col < FCols; ++col) {
+    const std::size_t i = SquareIndex(col, row);
+    FLinesAllHeld = FLinesAllHeld && Held(i);
+    const std::uint32_t pen = ScreenWord(FPens[i]);
+    std::uint32_t* const rim = FRimLine.data() + col * FPitch;
+    std::uint32_t* const inside = FInsideLine.data() + col * FPitch;
+    std::fill(rim, rim + FPitch, pen);
+    std::fill(inside, inside + FPitch, ScreenWord(FBrushes[i]));
+    inside[0] = pen;
+    inside[FPitch - 1] = pen;
+  }
 }
 
-void TSquareCanvas::Render(std::uint32_t* target, std::size_t wordsPerLine, int left, int top,
-                           int right, int bottom) const {
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, Width());
-  bottom = std::min(bottom, Height());
-  if (left >= right) return;
-  auto line = [&](int y) { return target + static_cast<std::size_t>(y) * wordsPerLine; };
-  const int gridRight = std::min(right, FCols * FPitch);
-  int y = top;
-  // A row of squares has two kinds of pixel rows, its rims and its inside rows: each is made
-  // once and copied to every pixel row of its kind. Squares held as pixels are then copied over.
-  for (int row = FRows > 0 ? y / FPitch : 0; row < FRows && y < bottom && left < gridRight; ++row) {
-    const int rowTop = row * FPitch;
-    const int rowBottom = std::min(rowTop + FPitch, bottom);
-    std::uint32_t* const rim = FRimLine.data();
-    std::uint32_t* const inside = FInsideLine.data();
-    bool allHeld = true;
-    for (int col = left / FPitch; col * FPitch < gridRight; ++col) {
-      const std::size_t i = SquareIndex(col, row);
-      allHeld = allHeld && FHeld[i];
-      const std::uint32_t pen = ScreenWord(FPens[i]);
-      const int start = col * FPitch;
-      std::fill(rim + start, rim + start + FPitch, pen);
-      if (FPitch > 2)
-        std::fill(inside + start + 1, inside + start + FPitch - 1, ScreenWord(FBrushes[i]));
-      inside[start] = pen;
-      inside[start + FPitch - 1] = pen;
-    }
-    for (; y < rowBottom; ++y) {
-      std::uint32_t* const out = line(y);
-      const int inY = y - rowTop;
-      const std::uint32_t* from = inY == 0 || inY == FPitch - 1 ? rim : inside;
-      std::copy(from + left, from + gridRight, out + left);
-      if (!allHeld) {
-        for (int col = left / FPitch; col * FPitch < gridRight; ++col) {
-          if (FHeld[SquareIndex(col, row)]) continue;
-          RenderPixels(out, y, std::max(col * FPitch, left), std::min((col + 1) * FPitch, right));
-        }
+void TSquareCanvas::RenderPixels(int y, int from, int to, std::uint32_t* line) const {
+  const std::uint32_t* bits = FPixels.Bits() + static_cast<std::size_t>(y) * Width();
+  for (int x = from; x < to; ++x) line[x - from] = ScreenWord(bits[x]);
+}
+
+void TSquareCanvas::RenderLine(int y, int from, int to, std::uint32_t* line) const {
+  const int row = FRows > 0 ? y / FPitch : 0;
+  const int gridTo = std::clamp(FCols * FPitch, from, to);
+  if (row < FRows && from < gridTo) {
+    // A row of squares has two kinds of pixel rows, its rims and its inside rows: each is made
+    // once for the row of squares and copied; squares held as pixels are then copied over.
+    if (row != FLinesRow) MakeRowLines(row);
+    const int inY = y - row * FPitch;
+    const std::uint32_t* source =
+        inY == 0 || inY == FPitch - 1 ? FRimLine.data() : FInsideLine.data();
+    std::memcpy(line, source + from, static_cast<std::size_t>(gridTo - from) * sizeof *line);
+    if (!FLinesAllHeld) {
+      for (int col = from / FPitch; col * FPitch < gridTo; ++col) {
+        if (Held(SquareIndex(col, row))) continue;
+        const int start = std::max(col * FPitch, from);
+        RenderPixels(y, start, std::min((col + 1) * FPitch, gridTo), line + (start - from));
       }
-      RenderPixels(out, y, gridRight, right);
     }
+    line += gridTo - from;
+    from = gridTo;
   }
-  for (; y < bottom; ++y) RenderPixels(line(y), y, left, right);
+  RenderPixels(y, from, to, line);
+}
+
+void TSquareCanvas::Render(std::uint32_t* target, std::size_t wordsPerLine,
+                           std::span<const int> cols, std::span<const int> rows) const {
+  if (cols.empty() || rows.empty()) return;
+  const auto [low, high] = std::minmax_element(cols.begin(), cols.end());
+  const int from = *low;
+  const int to = *high + 1;
+  const std::size_t width = cols.size();
+  // Line `line` holds columns first, first + 1, ..; out gets them in the columns' order.
+  auto scale = [&](const std::uint32_t* line, int first, std::uint32_t* out) {
+    for (std::size_t i = 0; i < width; ++i)
+      out[i] = line[static_cast<std::size_t>(cols[i] - first)];
+  };
+  const bool asTheyAre = std::adjacent_find(cols.begin(), cols.end(),
+                                            [](int a, int b) { return b != a + 1; }) == cols.end();
+  FLinesRow = -1;
+  int scaledRow = -1;
+  FScaledRim.resize(width);
+  FScaledInside.resize(width);
+  FScaledLine.resize(width);
+  // Each target row is copied from a finished line of the target's width; a row that repeats
+  // the one above it is copied from the same line.
+  const std::uint32_t* line = nullptr;
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const int y = rows[j];
+    if (j == 0 || y != rows[j - 1]) {
+      // Within a row of squares all held, every pixel row is its rim or its inside row: each
+      // is scaled once.
+      const int row = FRows > 0 ? y / FPitch : 0;
+      if (row < FRows && to <= FCols * FPitch && (row == FLinesRow || (MakeRowLines(row), true)) &&
+          FLinesAllHeld) {
+        if (row != scaledRow) {
+          scale(FRimLine.data(), 0, FScaledRim.data());
+          scale(FInsideLine.data(), 0, FScaledInside.data());
+          scaledRow = row;
+        }
+        const int inY = y - row * FPitch;
+        line = (inY == 0 || inY == FPitch - 1 ? FScaledRim : FScaledInside).data();
+      } else {
+        RenderLine(y, from, to, FLine.data());
+        if (!asTheyAre) scale(FLine.data(), from, FScaledLine.data());
+        line = asTheyAre ? FLine.data() : FScaledLine.data();
+      }
+    }
+    std::memcpy(target + j * wordsPerLine, line, width * sizeof *line);
+  }
 }
 
 }  // namespace sa

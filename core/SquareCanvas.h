@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "BitmapCanvas.h"
@@ -31,58 +32,74 @@ class TSquareCanvas final : public Canvas {
   int Height() const { return FPixels.Height(); }
   // The colour of the pixel at (x, y); both must lie on the surface.
   TColor Pixel(int x, int y) const;
-  // Writes the pixels of the area left .. right - 1, top .. bottom - 1, clipped to the surface,
-  // into `target` as opaque words 0xFFRRGGBB (red in the third byte, the order of a screen's
-  // 32-bit images): pixel (x, y) goes to target[y * wordsPerLine + x].
-  void Render(std::uint32_t* target, std::size_t wordsPerLine, int left, int top, int right,
-              int bottom) const;
+
+  // Writes the picture into `target` as opaque words 0xFFRRGGBB (red in the third byte, the
+  // order of a screen's 32-bit images), scaled by two maps: target[j * wordsPerLine + i] is the
+  // pixel at column cols[i], row rows[j]. Identity maps give the pixels as they are; a map that
+  // repeats a column or row enlarges the picture. Every entry must lie on the surface.
+  void Render(std::uint32_t* target, std::size_t wordsPerLine, std::span<const int> cols,
+              std::span<const int> rows) const;
 
  private:
-  // The square whose top left pixel is at `x` (or `y`); -1 where no square starts.
-  static std::vector<int> SquareStarts(int pixels, int pitch, int count);
+  static constexpr TColor ColourBits = 0xFFFFFF;
+  // Set in a square's pen word where the record holds the square's picture.
+  static constexpr std::uint32_t HeldBit = 0x01000000;
+
+  // Where a square starts at x (or y): its column (or its row's first index); -1 elsewhere.
+  static std::vector<int> SquareStarts(int pixels, int pitch, int count, int step);
   std::size_t SquareIndex(int col, int row) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(FCols) +
            static_cast<std::size_t>(col);
   }
   // Notes the rectangle as a square's record if it is one; whether it was.
   bool HoldSquare(int left, int top, int right, int bottom) {
-    if (right - left != FPitch || bottom - top != FPitch || left < 0 || top < 0 ||
-        left >= Width() || top >= Height())
+    if (right - left != FPitch || bottom - top != FPitch ||
+        static_cast<unsigned>(left) >= static_cast<unsigned>(Width()) ||
+        static_cast<unsigned>(top) >= static_cast<unsigned>(Height()))
       return false;
     if (PenWidth() > 1 && (PenColor() & ColourBits) != (BrushColor() & ColourBits)) return false;
     const int col = FSquareAtX[static_cast<std::size_t>(left)];
-    const int row = FSquareAtY[static_cast<std::size_t>(top)];
-    if (col < 0 || row < 0) return false;
-    const std::size_t i = SquareIndex(col, row);
-    FPens[i] = PenColor() & ColourBits;
+    const int rowStart = FRowAtY[static_cast<std::size_t>(top)];
+    if ((col | rowStart) < 0) return false;
+    const std::size_t i = static_cast<std::size_t>(rowStart + col);
+    FPens[i] = (PenColor() & ColourBits) | HeldBit;
     FBrushes[i] = BrushColor() & ColourBits;
-    FHeld[i] = 1;
     return true;
   }
+  bool Held(std::size_t square) const { return (FPens[square] & HeldBit) != 0; }
   void PaintPixels(int left, int top, int right, int bottom);
   // Paints the held squares that the rectangle touches into pixels, and lets them go.
   void ReleaseSquares(int left, int top, int right, int bottom);
-  void RenderPixels(std::uint32_t* out, int y, int from, int to) const;
-
-  static constexpr TColor ColourBits = 0xFFFFFF;
+  // Row y, columns from .. to - 1, into line[0 ..].
+  void RenderLine(int y, int from, int to, std::uint32_t* line) const;
+  void RenderPixels(int y, int from, int to, std::uint32_t* line) const;
+  // Makes the rim and the inside pixel rows of the row of squares `row`.
+  void MakeRowLines(int row) const;
 
   int FPitch;
   int FCols;
   int FRows;
   std::vector<int> FSquareAtX;
-  std::vector<int> FSquareAtY;
+  std::vector<int> FRowAtY;
   // Each square's colours, in two rows of their own: the caller sets the pen and the brush
   // one after the other, and reading them back as one wider word, which a record of both
   // invites the compiler to do, would wait for both writes to reach the cache.
-  std::vector<TColor> FPens;
+  std::vector<std::uint32_t> FPens;
   std::vector<TColor> FBrushes;
-  // 1 where the record holds the square's picture, 0 where its pixels do.
-  std::vector<std::uint8_t> FHeld;
   // Everything that is not a held square.
   TBitmapCanvas FPixels;
-  // Render's scratch: the rim and the inside pixel rows of one row of squares.
+
+  // Render's scratch: the rim and inside pixel rows of the row of squares last made, whether
+  // all of its squares are held, and one rendered line.
+  mutable int FLinesRow = -1;
+  mutable bool FLinesAllHeld = false;
   mutable std::vector<std::uint32_t> FRimLine;
   mutable std::vector<std::uint32_t> FInsideLine;
+  mutable std::vector<std::uint32_t> FLine;
+  // The rim and inside rows scaled to the target's columns.
+  mutable std::vector<std::uint32_t> FScaledRim;
+  mutable std::vector<std::uint32_t> FScaledInside;
+  mutable std::vector<std::uint32_t> FScaledLine;
 };
 
 }  // namespace sa

@@ -36,17 +36,28 @@ void Apply(TCanvas& canvas, const Draw& draw) {
   canvas.Rectangle(draw.left, draw.top, draw.right, draw.bottom);
 }
 
-// What a plain bitmap shows after the same drawings: the picture the square canvas must give.
+// The colour as an opaque 0xFFRRGGBB word.
+std::uint32_t Screen(TColor colour) {
+  return 0xFF000000u | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+// from, from + 1, .. to - 1.
+std::vector<int> Range(int from, int to) {
+  std::vector<int> range;
+  for (int i = from; i < to; ++i) range.push_back(i);
+  return range;
+}
+
+// Where the square canvas, read and rendered, differs from a plain bitmap after the same
+// drawings: the bitmap shows the picture the square canvas must give.
 std::string Differences(const TSquareCanvas& squares, const TBitmapCanvas& pixels) {
   std::string found;
   std::vector<std::uint32_t> rendered(kWidth * kHeight, 0);
-  squares.Render(rendered.data(), kWidth, 0, 0, kWidth, kHeight);
+  squares.Render(rendered.data(), kWidth, Range(0, kWidth), Range(0, kHeight));
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const TColor expected = pixels.Pixel(x, y);
-      const std::uint32_t screen =
-          0xFF000000u | ((expected & 0xFF) << 16) | (expected & 0xFF00) | ((expected >> 16) & 0xFF);
-      if (squares.Pixel(x, y) != expected || rendered[y * kWidth + x] != screen)
+      if (squares.Pixel(x, y) != expected || rendered[y * kWidth + x] != Screen(expected))
         found += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     }
   }
@@ -145,27 +156,40 @@ TEST(SquareCanvas, AnyMixOfDrawingsShowsWhatABitmapShows) {
   }
 }
 
-TEST(SquareCanvas, RendersOnlyTheAreaAskedForAsOpaqueRedGreenBlueWords) {
+TEST(SquareCanvas, RendersAnAreaAsOpaqueRedGreenBlueWords) {
   TSquareCanvas canvas(kWidth, kHeight, kPitch);
   Apply(canvas, {1, 0x0000FF, 0x008000, 6, 6, 12, 12});  // red rim, green inside
-  constexpr std::uint32_t kUntouched = 0x12345678;
-  std::vector<std::uint32_t> target(kWidth * kHeight, kUntouched);
-  canvas.Render(target.data(), kWidth, 5, 6, 8, 8);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const bool inArea = x >= 5 && x < 8 && y >= 6 && y < 8;
-      const std::uint32_t expected = !inArea            ? kUntouched
-                                     : x == 5           ? 0xFF000000u
-                                     : x == 6 || y == 6 ? 0xFFFF0000u
-                                                        : 0xFF008000u;
-      ASSERT_EQ(target[y * kWidth + x], expected) << x << ", " << y;
-    }
+  // Columns 5 to 7 of rows 6 and 7, into a target of 4 words a line.
+  std::vector<std::uint32_t> target(8, 0);
+  canvas.Render(target.data(), 4, Range(5, 8), Range(6, 8));
+  EXPECT_EQ(target, (std::vector<std::uint32_t>{0xFF000000, 0xFFFF0000, 0xFFFF0000, 0,  //
+                                                0xFF000000, 0xFFFF0000, 0xFF008000, 0}));
+}
+
+TEST(SquareCanvas, RendersScaledByItsMapsFromEverySource) {
+  // Held squares, pixels over part of them and the pixels beyond the whole squares, enlarged
+  // one and a half and two times, and shrunk.
+  TSquareCanvas canvas(kWidth, kHeight, kPitch);
+  Apply(canvas, kLeftSquare);
+  Apply(canvas, kRightSquare);
+  Apply(canvas, {1, kGrey, clGreen, 0, 6, 6, 12});
+  Apply(canvas, {1, kPen, kBrush, 4, 9, 7, 13});
+  Apply(canvas, {1, kBrush, kPen, 12, 2, 15, 5});
+  auto scaled = [](int size, double factor) {
+    std::vector<int> map;
+    for (int i = 0; i < static_cast<int>(size * factor); ++i)
+      map.push_back(std::min(static_cast<int>((i + 0.5) / factor), size - 1));
+    return map;
+  };
+  for (const double factor : {1.0, 1.5, 2.0, 0.5}) {
+    const std::vector<int> cols = scaled(kWidth, factor), rows = scaled(kHeight, factor);
+    std::vector<std::uint32_t> target(cols.size() * rows.size());
+    canvas.Render(target.data(), cols.size(), cols, rows);
+    for (std::size_t j = 0; j < rows.size(); ++j)
+      for (std::size_t i = 0; i < cols.size(); ++i)
+        ASSERT_EQ(target[j * cols.size() + i], Screen(canvas.Pixel(cols[i], rows[j])))
+            << "factor " << factor << " at " << i << ", " << j;
   }
-  // An area reaching beyond the surface is cut to it.
-  std::vector<std::uint32_t> whole(kWidth * kHeight, kUntouched);
-  canvas.Render(whole.data(), kWidth, -10, -10, 100, 100);
-  EXPECT_EQ(whole[12 * kWidth + 14], 0xFF000000u);
-  EXPECT_EQ(whole[6 * kWidth + 11], 0xFFFF0000u);
 }
 
 TEST(SquareCanvas, WithoutWholeSquaresEverythingIsPixels) {

@@ -133,8 +133,7 @@ void TForm1::FormDestroy() {
 
 void TForm1::Timer1Timer() {
   const TPauseOnFailure pauseOnFailure(*Timer1);
-  // The alpha field scales nothing yet, but its text must be a number for the run to go on.
-  StrToFloat(Edit_alpha->text());
+  CheckAlphaText();
   const TStepResult result = FCellGrid->Step(CellImage->Canvas());
   if (result.Stopped) {
     Timer1->SetEnabled(false);
@@ -143,6 +142,23 @@ void TForm1::Timer1Timer() {
   CellImage->Invalidate();
   lbl_Steps->setText(QString::number(FCellGrid->StepCount()));
   ChartAfterStep(result);
+}
+
+void TForm1::CheckAlphaText() {
+  // The alpha field scales nothing yet, but its text must be a number for the run to go on.
+  // The text changes seldom and ticks come every millisecond: it is converted once per text.
+  const QString text = Edit_alpha->text();
+  if (!FAlphaChecked || text != FAlphaText) {
+    FAlphaText = text;
+    FAlphaChecked = true;
+    FAlphaFailure = nullptr;
+    try {
+      StrToFloat(text);
+    } catch (const EConvertError&) {
+      FAlphaFailure = std::current_exception();
+    }
+  }
+  if (FAlphaFailure) std::rethrow_exception(FAlphaFailure);
 }
 
 void TForm1::B_setupClick() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <QString>
+#include <exception>
 #include <memory>
 
 #include "CellGrid.h"
@@ -53,12 +55,17 @@ class TForm1 : public QWidget {
 
  private:
   void CreateComponents();
+  // Throws the conversion error of the alpha field's text, if it is no number.
+  void CheckAlphaText();
   // The chart's part in a first set-up, a new set-up and a step that did not stop.
   void ChartFirstSetup();
   void ChartNewSetup();
   void ChartAfterStep(const TStepResult& result);
 
   std::unique_ptr<TCellGrid> FCellGrid;
+  QString FAlphaText;
+  bool FAlphaChecked = false;
+  std::exception_ptr FAlphaFailure;
   QWidget* FPanelInside = nullptr;
 };
 

@@ -3,33 +3,47 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
-#include "SquareCanvas.h"
 #include "RepaintLimiter.h"
+#include "SquareCanvas.h"
+
+class QPainter;
 
 namespace sa {
 
 // An image component: a retained picture of the widget's size that is drawn on through its
-// Canvas and shown as it is, pixel for pixel; at other device pixel ratios each pixel becomes a
-// sharp block, never smoothed. The picture keeps squares of `squarePitch` pixels as records
-// and becomes pixels only when the widget paints.
+// Canvas and shown as it is. The picture keeps squares of `squarePitch` pixels as records and
+// becomes pixels only when the widget paints, straight into the window's own image where it
+// can. At any device pixel ratio every device pixel shows the picture's pixel under its centre:
+// pixels become sharp blocks, never smoothed, one or more device pixels wide.
 class TCellImage : public QWidget {
  public:
   TCellImage(QWidget* parent, int squarePitch);
 
   // The picture, made at the widget's size on first use; drawings on it persist.
   TSquareCanvas& Canvas();
-  // The bitmap has changed: the widget shows it from the next frame on.
+  // The picture has changed: the widget shows it from the next frame on.
   void Invalidate();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Renders the picture into the 32-bit image the painter paints on, at that image's own
+  // pixels; false where the painter paints on anything else.
+  bool PaintIntoDevice(QPainter& painter, const QRegion& region);
+  // Which pixel of the picture each of `count` device pixels from `first` on shows, when
+  // picture pixel p covers device pixels from p * scale + offset.
+  void MapDevicePixels(int first, int count, double scale, double offset, int size,
+                       std::vector<int>& map) const;
+
   int FSquarePitch;
   std::unique_ptr<TSquareCanvas> FCanvas;
-  // The picture in the screen's own pixel format, so that showing it is a plain copy.
+  // Where the picture cannot go straight into the device: the picture as a screen image.
   QImage FFrame;
+  std::vector<int> FCols;
+  std::vector<int> FRows;
   TRepaintLimiter FRepaint;
 };
 

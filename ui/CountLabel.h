@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include "RepaintLimiter.h"
@@ -25,10 +28,21 @@ class TCountLabel : public QWidget {
 
  private:
   void FitToText();
+  // Takes the measures and glyphs of the digits from the current font.
+  void MeasureFont();
+  static bool AllDigits(const QString& text);
 
   QString FText;
   // The font's measures, kept: the width is asked for on every step.
   QFontMetrics FMetrics;
+  // The width of each digit where all are equally wide, 0 where they are not.
+  int FDigitWidth = 0;
+  // The digits '0' to '9' as glyphs of the font, drawn without shaping, which would cost more
+  // than a step; empty where the font lacks one.
+  QRawFont FRawFont;
+  QVector<quint32> FDigitGlyphs;
+  QVector<qreal> FDigitAdvances;
+  qreal FAscent = 0;
   int FRightEdge;
   TRepaintLimiter FRepaint;
 };

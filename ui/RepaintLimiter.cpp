@@ -15,15 +15,15 @@ void TRepaintLimiter::Request(const QRect& area) {
     FWhole = true;
   else
     FArea |= area;
-  if (FTimer.isActive()) return;
   const qint64 since = FSinceRepaint.isValid() ? FSinceRepaint.elapsed() : FrameMilliseconds;
   if (since >= FrameMilliseconds)
     Repaint();
-  else
-    FTimer.start(static_cast<int>(FrameMilliseconds - since));
+  else if (!FTimer.isActive())
+    FTimer.start(static_cast<int>(FrameMilliseconds - since) + GraceMilliseconds);
 }
 
 void TRepaintLimiter::Repaint() {
+  FTimer.stop();
   if (FWhole)
     FTarget->update();
   else
