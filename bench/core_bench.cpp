@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -72,6 +73,47 @@ void StepAfterSleep(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
+
+// The reference for what a sleep costs on this machine by itself: a loop of independent
+// integer operations that touches no memory (about as long as a step), back to back and after
+// the same sleep. Like the step it is bound by how many operations the processor gets through,
+// so its ratio is the floor of the step's: what the processor loses after waking, whatever the
+// step does.
+std::uint64_t BareLoop(std::uint64_t a) {
+  std::uint64_t b = a + 1, c = a + 2, d = a + 3, e = a + 4, f = a + 5;
+  for (std::uint64_t i = 0; i < 60000; ++i) {
+    a += i;
+    b ^= i;
+    c += b;
+    d ^= a;
+    e += d;
+    f ^= c;
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    benchmark::DoNotOptimize(c);
+    benchmark::DoNotOptimize(d);
+    benchmark::DoNotOptimize(e);
+    benchmark::DoNotOptimize(f);
+  }
+  return a ^ b ^ c ^ d ^ e ^ f;
+}
+
+void BM_BareLoop(benchmark::State& state) {
+  std::uint64_t value = 1;
+  for (auto _ : state) value = BareLoop(value);
+}
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_BareLoopAfterSleep(benchmark::State& state) {
+  std::uint64_t value = 1;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::microseconds(900));
+    const auto start = Clock::now();
+    value = BareLoop(value);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_BareLoopAfterSleep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Step67x67(benchmark::State& state) { StepBackToBack<sa::TSquareCanvas>(state); }
 BENCHMARK(BM_Step67x67)->Unit(benchmark::kMicrosecond);

@@ -184,6 +184,34 @@ void TCellGrid::SumRow(int row) {
   }
 }
 
+void TCellGrid::SumTwoRows(int row) {
+  const TCell* upper = &FCells[Index(0, row)];
+  const TCell* lower = &FCells[Index(0, row + 1)];
+  const TCell* aboveUpper = &FCells[Index(0, row == 0 ? FRowCount - 1 : row - 1)];
+  const TCell* belowLower = &FCells[Index(0, (row + 2) % FRowCount)];
+  long double* upperSums = &FSums[Index(0, row)];
+  long double* lowerSums = &FSums[Index(0, row + 1)];
+  long double upperLeft = upper[FColCount - 1].State();
+  long double upperSelf = upper[0].State();
+  long double lowerLeft = lower[FColCount - 1].State();
+  long double lowerSelf = lower[0].State();
+  for (int col = 0; col < FColCount; ++col) {
+    const int next = col == FColCount - 1 ? 0 : col + 1;
+    const long double upperRight = upper[next].State();
+    const long double lowerRight = lower[next].State();
+    upperSums[col] = AddNeighbourhood(0.0L, upperSelf, upperLeft, upperRight, lowerSelf,
+                                      aboveUpper[col].State()) /
+                     NeighbourhoodSize;
+    lowerSums[col] = AddNeighbourhood(0.0L, lowerSelf, lowerLeft, lowerRight,
+                                      belowLower[col].State(), upperSelf) /
+                     NeighbourhoodSize;
+    upperLeft = upperSelf;
+    upperSelf = upperRight;
+    lowerLeft = lowerSelf;
+    lowerSelf = lowerRight;
+  }
+}
+
 TStepResult TCellGrid::Step(Canvas& canvas) {
   TStepResult result;
   if (FCells.empty()) return result;
@@ -205,11 +233,20 @@ TStepResult TCellGrid::Step(Canvas& canvas) {
       largest.Offer(TMagnitude(FSums[i]), i);
     }
   };
-  for (int row = 0; row < FRowCount; ++row) {
-    SumRow(row);
-    if (row >= 2) newValues(row - 1);
+  // Rows are summed two at a time where two are left: each row's values are the other's
+  // neighbours below or above, so every value is read once less.
+  int nextNewValues = 1;
+  for (int row = 0; row < FRowCount;) {
+    const bool two = row + 1 < FRowCount;
+    if (two)
+      SumTwoRows(row);
+    else
+      SumRow(row);
+    row += two ? 2 : 1;
+    // Every row above the last one summed is done with as a neighbour, row 0 excepted.
+    while (nextNewValues < row - 1) newValues(nextNewValues++);
   }
-  if (FRowCount >= 2) newValues(FRowCount - 1);
+  while (nextNewValues < FRowCount) newValues(nextNewValues++);
   newValues(0);
 
   const std::size_t maxIndex = largest.Index;

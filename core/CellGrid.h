@@ -64,6 +64,8 @@ class TCellGrid {
   }
   // The sums of one row from the values before the step, each divided by 5: the row's new values.
   void SumRow(int row);
+  // The same for the rows `row` and `row + 1`.
+  void SumTwoRows(int row);
   void Reseed();
   long double RandomStartValue();
   static std::int32_t SetupGreyLevel(long double state);

@@ -315,35 +315,54 @@ TEST(CellGrid, TheCellsOwnValueIsAddedFirst) {
   EXPECT_TRUE(SameBits(f.grid.Cells(1, 1).State(), 1.0L / 5.0L));
 }
 
-TEST(CellGrid, ManyStepsMatchAPlainReferenceBitForBit) {
-  constexpr int kCols = 5, kRows = 3;
+class CellGridShapes : public testing::TestWithParam<Position> {};
+
+// Every shape of grid, odd and even row counts, a single row or column, against plain arrays
+// summed in the fixed order; the largest magnitude as a plain search finds it.
+TEST_P(CellGridShapes, ManyStepsMatchAPlainReferenceBitForBit) {
+  const int kCols = GetParam().first, kRows = GetParam().second;
   Fixture f(kCols, kRows);
   f.grid.UseFixedSeed(7);
   f.grid.ResetCells(f.canvas);
-  long double v[kRows][kCols];
+  std::vector<long double> v(kCols * kRows);
+  auto at = [&](std::vector<long double>& values, int c, int r) -> long double& {
+    return values[((r + kRows) % kRows) * kCols + (c + kCols) % kCols];
+  };
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) v[r][c] = f.grid.Cells(c, r).State();
+    for (int c = 0; c < kCols; ++c) at(v, c, r) = f.grid.Cells(c, r).State();
 
   for (int step = 0; step < 40; ++step) {
-    long double next[kRows][kCols];
+    std::vector<long double> next(v.size());
+    long double max = 0.0L;
+    Position maxAt{0, 0};
     for (int r = 0; r < kRows; ++r) {
       for (int c = 0; c < kCols; ++c) {
-        long double s = v[r][c];
-        s = s + v[r][(c + kCols - 1) % kCols];
-        s = s + v[r][(c + 1) % kCols];
-        s = s + v[(r + 1) % kRows][c];
-        s = s + v[(r + kRows - 1) % kRows][c];
-        next[r][c] = s / 5.0L;
+        long double s = at(v, c, r);
+        s = s + at(v, c - 1, r);
+        s = s + at(v, c + 1, r);
+        s = s + at(v, c, r + 1);
+        s = s + at(v, c, r - 1);
+        at(next, c, r) = s / 5.0L;
+        if (std::fabs(at(next, c, r)) > std::fabs(max)) {
+          max = at(next, c, r);
+          maxAt = {c, r};
+        }
       }
     }
-    std::memcpy(v, next, sizeof v);
-    f.grid.Step(f.canvas);
+    v = next;
+    const TStepResult result = f.grid.Step(f.canvas);
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c)
-        ASSERT_TRUE(SameBits(f.grid.Cells(c, r).State(), v[r][c]))
+        ASSERT_TRUE(SameBits(f.grid.Cells(c, r).State(), at(v, c, r)))
             << "step " << step + 1 << " at " << c << ", " << r;
+    ASSERT_TRUE(SameBits(result.Max, max)) << "step " << step + 1;
+    ASSERT_EQ((Position{result.MaxCol, result.MaxRow}), maxAt) << "step " << step + 1;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CellGridShapes,
+                         testing::Values(Position{5, 3}, Position{4, 4}, Position{3, 2},
+                                         Position{6, 1}, Position{1, 5}, Position{7, 6}));
 
 TEST(CellGrid, PaintsTheSamePictureOnTheSquareCanvasAsOnABitmap) {
   // 5 x 3 cells on a surface two pixels wider and higher than the grid, as the window's panel.
