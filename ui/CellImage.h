@@ -33,10 +33,6 @@ class TCellImage : public QWidget {
   // Renders the picture into the 32-bit image the painter paints on, at that image's own
   // pixels; false where the painter paints on anything else.
   bool PaintIntoDevice(QPainter& painter, const QRegion& region);
-  // Which pixel of the picture each of `count` device pixels from `first` on shows, when
-  // picture pixel p covers device pixels from p * scale + offset.
-  void MapDevicePixels(int first, int count, double scale, double offset, int size,
-                       std::vector<int>& map) const;
 
   int FSquarePitch;
   std::unique_ptr<TSquareCanvas> FCanvas;

@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 
+#include "DevicePixels.h"
 #include "Fonts.h"
 
 namespace sa {
@@ -23,33 +26,51 @@ QColor ToQColor(TColor color) {
 }
 
 // Cuts the segment (x0, y0)-(x1, y1) to the box [left, right] x [top, bottom] (Liang-Barsky);
-// false when nothing of it lies inside.
-bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, double top,
-                 double right, double bottom) {
-  const double dx = x1 - x0;
-  const double dy = y1 - y0;
-  double enter = 0.0;
-  double leave = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+// false when nothing of it lies inside. Each cut point is found from the end of the segment
+// nearer to it, so that an end far outside (a value of 1e17, say) costs the other end no
+// precision.
+bool ClipSegment(long double& x0, long double& y0, long double& x1, long double& y1,
+                 long double left, long double top, long double right, long double bottom) {
+  const long double dx = x1 - x0;
+  const long double dy = y1 - y0;
+  // The parameters at which the segment enters and leaves the box, each measured from the
+  // start (t) and from the end (1 - t).
+  long double enter = 0.0L, enterFromEnd = 1.0L;
+  long double leave = 1.0L, leaveFromEnd = 0.0L;
+  const long double p[4] = {-dx, dx, -dy, dy};
+  const long double fromStart[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+  const long double fromEnd[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
   for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
+    if (p[i] == 0.0L) {
+      if (fromStart[i] < 0.0L) return false;
       continue;
     }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0)
-      enter = std::max(enter, t);
-    else
-      leave = std::min(leave, t);
+    const long double t = fromStart[i] / p[i];
+    if (p[i] < 0.0L && t > enter) {
+      enter = t;
+      enterFromEnd = -fromEnd[i] / p[i];
+    } else if (p[i] > 0.0L && t < leave) {
+      leave = t;
+      leaveFromEnd = -fromEnd[i] / p[i];
+    }
     if (enter > leave) return false;
   }
-  const double startX = x0 + enter * dx;
-  const double startY = y0 + enter * dy;
-  x1 = x0 + leave * dx;
-  y1 = y0 + leave * dy;
+  auto cut = [&](long double t, long double fromEndT, long double& x, long double& y) {
+    if (t <= 0.5L) {
+      x = x0 + t * dx;
+      y = y0 + t * dy;
+    } else {
+      x = x1 - fromEndT * dx;
+      y = y1 - fromEndT * dy;
+    }
+  };
+  long double startX = x0, startY = y0, endX = x1, endY = y1;
+  if (enter > 0.0L) cut(enter, enterFromEnd, startX, startY);
+  if (leave < 1.0L) cut(leave, leaveFromEnd, endX, endY);
   x0 = startX;
   y0 = startY;
+  x1 = endX;
+  y1 = endY;
   return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
 }
 
@@ -112,27 +133,33 @@ void TChart::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-void TChart::DrawScale(QPainter& painter, const TChartScale& scale, bool horizontal) const {
+int TChart::TickPosition(double value, bool horizontal) const {
+  const QPointF p =
+      horizontal ? MapToPixel(value, FYScale.RangeLow()) : MapToPixel(FXScale.RangeLow(), value);
+  return static_cast<int>(std::lrint(horizontal ? p.x() : p.y()));
+}
+
+void TChart::DrawTicks(QPainter& painter, const TChartScale& scale, bool horizontal) const {
   const QRect area = PlotArea();
   const TChartScale::TTicks ticks = scale.Ticks();
-  const QFontMetrics metrics(FScaleFont);
-  auto position = [&](double value) {
-    const QPointF p =
-        horizontal ? MapToPixel(value, FYScale.RangeLow()) : MapToPixel(FXScale.RangeLow(), value);
-    return static_cast<int>(std::lrint(horizontal ? p.x() : p.y()));
-  };
   auto tick = [&](double value, int length) {
-    const int at = position(value);
+    const int at = TickPosition(value, horizontal);
     if (horizontal)
       painter.drawLine(at, area.bottom() + 2, at, area.bottom() + 1 + length);
     else
       painter.drawLine(area.left() - 2, at, area.left() - 1 - length, at);
   };
   for (const double value : ticks.Minor) tick(value, MinorTick);
+  for (const double value : ticks.Major) tick(value, MajorTick);
+}
+
+void TChart::DrawLabels(QPainter& painter, const TChartScale& scale, bool horizontal) const {
+  const QRect area = PlotArea();
+  const TChartScale::TTicks ticks = scale.Ticks();
+  const QFontMetrics metrics(FScaleFont);
   for (const double value : ticks.Major) {
-    tick(value, MajorTick);
     const QString text = TChartScale::Label(value, ticks.Decimals);
-    const int at = position(value);
+    const int at = TickPosition(value, horizontal);
     const int textWidth = metrics.horizontalAdvance(text);
     if (horizontal) {
       const int top = area.bottom() + 2 + MajorTick + LabelGap;
@@ -147,37 +174,78 @@ void TChart::DrawScale(QPainter& painter, const TChartScale& scale, bool horizon
   }
 }
 
-void TChart::DrawScales(QPainter& painter) const {
+void TChart::DrawArt(QPainter& painter) const {
   const QRect area = PlotArea();
   painter.fillRect(rect(), palette().color(QPalette::Button));
   painter.setPen(QPen(Qt::black, 1));
-  painter.setFont(FScaleFont);
   // The frame lies just outside the plot area; its bottom and left sides are the scale lines.
   painter.drawRect(area.adjusted(-1, -1, 0, 0));
-  DrawScale(painter, FXScale, true);
-  DrawScale(painter, FYScale, false);
+  DrawTicks(painter, FXScale, true);
+  DrawTicks(painter, FYScale, false);
+}
+
+void TChart::DrawTexts(QPainter& painter) const {
+  const QRect area = PlotArea();
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setFont(FScaleFont);
+  DrawLabels(painter, FXScale, true);
+  DrawLabels(painter, FYScale, false);
   const QFontMetrics metrics(FScaleFont);
   painter.drawText(QRect(0, area.top() - CaptionOffset, area.right() + 1, metrics.height()),
                    Qt::AlignRight | Qt::AlignTop, FCaption);
 }
 
-void TChart::DrawSegment(QPainter& painter, double x0, double y0, const TElement& line) const {
+QRect TChart::DrawSegment(QPainter& painter, double x0, double y0, const TElement& line) const {
   const QRect area = PlotArea();
   const QPointF from = MapToPixel(x0, y0);
   const QPointF to = MapToPixel(line.X, line.Y);
-  double fx = from.x(), fy = from.y(), tx = to.x(), ty = to.y();
-  if (!ClipSegment(fx, fy, tx, ty, area.left(), area.top(), area.right(), area.bottom())) return;
+  long double fx = from.x(), fy = from.y(), tx = to.x(), ty = to.y();
+  if (!ClipSegment(fx, fy, tx, ty, area.left(), area.top(), area.right(), area.bottom())) return {};
   painter.setPen(QPen(ToQColor(line.Color), line.Width, Qt::SolidLine, Qt::SquareCap));
-  painter.drawLine(QPoint(static_cast<int>(std::lrint(fx)), static_cast<int>(std::lrint(fy))),
-                   QPoint(static_cast<int>(std::lrint(tx)), static_cast<int>(std::lrint(ty))));
+  const QPoint a(static_cast<int>(std::lrint(fx)), static_cast<int>(std::lrint(fy)));
+  const QPoint b(static_cast<int>(std::lrint(tx)), static_cast<int>(std::lrint(ty)));
+  painter.drawLine(a, b);
+  const int reach = line.Width / 2 + 1;
+  return QRect(a, b).normalized().adjusted(-reach, -reach, reach, reach) & area;
 }
 
-void TChart::SyncPlot() {
-  const qreal ratio = devicePixelRatioF();
-  const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (FPicture.size() != pixels || FPicture.devicePixelRatio() != ratio) {
+void TChart::ScaleArt(const QRect& area) {
+  // The picture's columns and rows that show the art's columns and rows within `area`.
+  const auto first = [](const std::vector<int>& map, int from) {
+    return static_cast<int>(std::lower_bound(map.begin(), map.end(), from) - map.begin());
+  };
+  const auto end = [](const std::vector<int>& map, int to) {
+    return static_cast<int>(std::upper_bound(map.begin(), map.end(), to) - map.begin());
+  };
+  const int left = first(FCols, area.left()), right = end(FCols, area.right());
+  const int top = first(FRows, area.top()), bottom = end(FRows, area.bottom());
+  for (int y = top; y < bottom; ++y) {
+    auto* out = reinterpret_cast<std::uint32_t*>(FPicture.scanLine(y));
+    if (y > top && FRows[y] == FRows[y - 1]) {
+      const auto* above = reinterpret_cast<const std::uint32_t*>(FPicture.constScanLine(y - 1));
+      std::copy(above + left, above + right, out + left);
+      continue;
+    }
+    const auto* art = reinterpret_cast<const std::uint32_t*>(FArt.constScanLine(FRows[y]));
+    for (int x = left; x < right; ++x) out[x] = art[FCols[x]];
+  }
+}
+
+void TChart::SyncPicture(qreal ratio, QPointF fraction) {
+  if (FArt.size() != size()) {
+    FArt = QImage(size(), QImage::Format_RGB32);
+    FScalesValid = false;
+  }
+  if (FPictureRatio != ratio || FPictureFraction != fraction ||
+      FCols.size() != static_cast<std::size_t>(FPicture.width()) || FArt.size() != size()) {
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio + fraction.x())),
+                       static_cast<int>(std::ceil(height() * ratio + fraction.y())));
     FPicture = QImage(pixels, QImage::Format_RGB32);
     FPicture.setDevicePixelRatio(ratio);
+    FPictureRatio = ratio;
+    FPictureFraction = fraction;
+    MapDevicePixels(0, pixels.width(), ratio, fraction.x(), width(), FCols);
+    MapDevicePixels(0, pixels.height(), ratio, fraction.y(), height(), FRows);
     FScalesValid = false;
   }
   const double ranges[4] = {FXScale.RangeLow(), FXScale.RangeHigh(), FYScale.RangeLow(),
@@ -186,35 +254,60 @@ void TChart::SyncPlot() {
     std::copy(std::begin(ranges), std::end(ranges), std::begin(FDrawnRanges));
     FScalesValid = false;
   }
-  QPainter painter(&FPicture);
-  if (!FScalesValid) {
-    DrawScales(painter);
+  QPainter art(&FArt);
+  const bool whole = !FScalesValid;
+  if (whole) {
+    DrawArt(art);
     FScalesValid = true;
     FPlotStale = true;
   }
   const QRect area = PlotArea();
+  QRect changed = whole ? FArt.rect() : QRect();
   if (FPlotStale) {
-    painter.fillRect(area, Qt::white);
+    art.fillRect(area, Qt::white);
+    changed |= area;
     FDrawn = 0;
     FPenX = FStartX;
     FPenY = FStartY;
     FPlotStale = false;
   }
-  painter.setClipRect(area);
+  art.setClipRect(area);
   for (; FDrawn < FElements.size(); ++FDrawn) {
     const TElement& element = FElements[FDrawn];
-    if (element.IsLine) DrawSegment(painter, FPenX, FPenY, element);
+    if (element.IsLine) changed |= DrawSegment(art, FPenX, FPenY, element);
     FPenX = element.X;
     FPenY = element.Y;
+  }
+  art.end();
+  if (!changed.isEmpty()) ScaleArt(changed);
+  if (whole) {
+    // The texts lie outside the plot area, so the art drawn later never covers them.
+    QPainter texts(&FPicture);
+    texts.translate(fraction / ratio);
+    DrawTexts(texts);
   }
 }
 
 void TChart::paintEvent(QPaintEvent* event) {
-  SyncPlot();
   QPainter painter(this);
-  painter.drawImage(event->rect(), FPicture,
-                    QRectF(QPointF(event->rect().topLeft()) * FPicture.devicePixelRatio(),
-                           QSizeF(event->rect().size()) * FPicture.devicePixelRatio()));
+  if (const std::optional<TDeviceImage> device = DeviceImage(painter, rect(), event->region())) {
+    // The picture's pixels go into the device's as they are, its grid on the device's.
+    const QPointF origin = device->Transform.map(QPointF(0, 0));
+    const QPoint whole(static_cast<int>(std::floor(origin.x())),
+                       static_cast<int>(std::floor(origin.y())));
+    SyncPicture(device->Transform.m11(), origin - QPointF(whole));
+    for (const QRect& area : device->Pixels) {
+      const QRect from = area.translated(-whole) & FPicture.rect();
+      for (int y = from.top(); y <= from.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(FPicture.constScanLine(y));
+        std::copy(line + from.left(), line + from.right() + 1,
+                  device->Line(y + whole.y()) + from.left() + whole.x());
+      }
+    }
+    return;
+  }
+  SyncPicture(devicePixelRatioF(), QPointF());
+  painter.drawImage(QRectF(rect()), FPicture, QRectF(FPicture.rect()));
 }
 
 }  // namespace sa

@@ -67,11 +67,22 @@ class TChart : public QWidget {
   };
 
   void Append(const TElement& element);
-  void DrawScales(QPainter& painter) const;
-  void DrawScale(QPainter& painter, const TChartScale& scale, bool horizontal) const;
-  // Brings the plot picture up to date with the element list.
-  void SyncPlot();
-  void DrawSegment(QPainter& painter, double x0, double y0, const TElement& line) const;
+  // The control's lines at its own pixels: background, plot area, frame and tick marks.
+  void DrawArt(QPainter& painter) const;
+  void DrawTicks(QPainter& painter, const TChartScale& scale, bool horizontal) const;
+  // The labels and the caption, on the device picture.
+  void DrawTexts(QPainter& painter) const;
+  void DrawLabels(QPainter& painter, const TChartScale& scale, bool horizontal) const;
+  // Where a tick of `value` lies on its scale, in pixels of the control.
+  int TickPosition(double value, bool horizontal) const;
+  // Draws the segment from (x0, y0) to the line element's point; the pixels it may have changed.
+  QRect DrawSegment(QPainter& painter, double x0, double y0, const TElement& line) const;
+  // Brings the line art and the device picture up to date with the element list, for a device
+  // of `ratio` device pixels to a pixel whose grid lies `fraction` of a device pixel off the
+  // control's origin.
+  void SyncPicture(qreal ratio, QPointF fraction);
+  // Brings `area` (in pixels of the control) of the device picture up to date with the art.
+  void ScaleArt(const QRect& area);
 
   TChartScale FXScale;
   TChartScale FYScale;
@@ -85,12 +96,19 @@ class TChart : public QWidget {
   double FStartX = 0.0;  // the pen position before the first element of the list
   double FStartY = 0.0;
 
-  // The whole control as last drawn: scales, caption, frame and the elements drawn so far.
+  // The control's lines as last drawn, at its own pixels, and the device picture made of them:
+  // each pixel of the art a sharp block of device pixels, the texts drawn on at the device's
+  // resolution. At a ratio of 1 the two are the same pixels.
+  QImage FArt;
   QImage FPicture;
+  qreal FPictureRatio = 0;
+  QPointF FPictureFraction;
+  std::vector<int> FCols;  // the art's column each picture column shows
+  std::vector<int> FRows;
   bool FScalesValid = false;
-  double FDrawnRanges[4] = {};  // the ranges FPicture was drawn with
-  std::size_t FDrawn = 0;       // elements already in FPicture
-  double FPenX = 0.0;           // pen position after the last element in FPicture
+  double FDrawnRanges[4] = {};  // the ranges the art was drawn with
+  std::size_t FDrawn = 0;       // elements already in the art
+  double FPenX = 0.0;           // pen position after the last element in the art
   double FPenY = 0.0;
   bool FPlotStale = false;  // the list was cleared after the last drawing
   TRepaintLimiter FRepaint;

@@ -1,6 +1,7 @@
 #include "ChartScale.h"
 
 #include <cmath>
+#include <limits>
 
 namespace sa {
 
@@ -19,12 +20,21 @@ TChartScale::TTicks TChartScale::Ticks() const {
   }
   ticks.Decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
 
-  // Counted in half steps from an integer multiple, so that no error accumulates.
+  // Counted in half steps from an integer multiple, so that no error accumulates. Far from 0 a
+  // half step can be below the spacing of the numbers themselves: the count is bounded, and a
+  // value that does not differ from the one before is left out.
   const double half = step / 2.0;
   const double tolerance = half * 1e-9;
-  for (double k = std::ceil(FRangeLow / half - 1e-9); k * half <= FRangeHigh + tolerance; ++k) {
+  const double first = std::ceil(FRangeLow / half - 1e-9);
+  const bool firstIsMajor = std::fmod(first, 2.0) == 0.0;
+  double previous = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i < MaximumTicks; ++i) {
+    const double k = first + i;
     const double value = std::abs(k * half) < tolerance ? 0.0 : k * half;
-    (std::fmod(k, 2.0) == 0.0 ? ticks.Major : ticks.Minor).push_back(value);
+    if (value > FRangeHigh + tolerance) break;
+    if (value <= previous) continue;
+    previous = value;
+    (firstIsMajor == (i % 2 == 0) ? ticks.Major : ticks.Minor).push_back(value);
   }
   return ticks;
 }

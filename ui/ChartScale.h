@@ -19,7 +19,9 @@ class TChartScale {
     int Decimals = 0;           // for the labels
   };
   // Ticks at the largest step of 1, 2 or 5 times a power of ten that still gives at least five
-  // labelled ticks within the range; none for an empty or reversed range.
+  // labelled ticks within the range; none for an empty or reversed range, and no more than
+  // MaximumTicks in all.
+  static constexpr int MaximumTicks = 1000;
   TTicks Ticks() const;
   static QString Label(double value, int decimals);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ChartScale.h"
@@ -36,6 +38,25 @@ TEST(ChartScale, StepCountsAtLeastFiveLabelledTicks) {
 TEST(ChartScale, EmptyOrReversedRangeHasNoTicks) {
   EXPECT_TRUE(TicksFor(1, 1).Major.empty());
   EXPECT_TRUE(TicksFor(3, -3).Major.empty());
+}
+
+TEST(ChartScale, ANarrowRangeFarFromZeroEndsWithFewIncreasingTicksInTheRange) {
+  const std::vector<std::pair<double, double>> ranges = {
+      {1e17, 1e17 + 64}, {-1e17 - 64, -1e17}, {1e20, 1e20 + 1e5}, {0.1, 0.1 + 1e-15},
+      {1e300, 1.0000000000001e300}};
+  for (const auto& [low, high] : ranges) {
+    const TChartScale::TTicks ticks = TicksFor(low, high);
+    std::vector<double> all(ticks.Major);
+    all.insert(all.end(), ticks.Minor.begin(), ticks.Minor.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_FALSE(ticks.Major.empty()) << low;
+    EXPECT_LE(all.size(), static_cast<std::size_t>(TChartScale::MaximumTicks)) << low;
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << low;
+    for (const double value : all) {
+      EXPECT_GE(value, low - (high - low) * 1e-6) << low;
+      EXPECT_LE(value, high + (high - low) * 1e-6) << low;
+    }
+  }
 }
 
 }  // namespace

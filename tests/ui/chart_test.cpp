@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "CellForm.h"
 #include "Timer.h"
@@ -164,6 +165,34 @@ TEST_F(Chart, ARangeChangedAfterDrawingRedrawsScalesAndLine) {
   EXPECT_EQ(after.pixel(300, Y(0)), kRed);
   EXPECT_EQ(after.pixel(349, Y(0)), kRed);
   EXPECT_NE(after.copy(0, 282, 369, 38), before.copy(0, 282, 369, 38));
+}
+
+TEST_F(Chart, ASegmentToAPointFarOutsideIsCutAsExactlyAsOneToANearPoint) {
+  // A segment with one end far outside the ranges, and one along the same line whose ends the
+  // cut leaves where they are: both must paint the same pixels.
+  struct Segment {
+    QPointF from, to;
+  };
+  const std::pair<Segment, Segment> pairs[] = {{{{500, 1}, {1e17, 1}}, {{500, 1}, {1000, 1}}},
+                                               {{{1e17, 1}, {500, 1}}, {{1000, 1}, {500, 1}}},
+                                               {{{500, 0}, {500, 1e17}}, {{500, 0}, {500, 3}}},
+                                               {{{500, -1e17}, {500, 0}}, {{500, -3}, {500, 0}}},
+                                               {{{0, 0}, {1e17, 3e14}}, {{0, 0}, {1000, 3}}},
+                                               {{{-1e17, -1}, {250, -1}}, {{0, -1}, {250, -1}}},
+                                               {{{1e17, 6e14}, {0, 0}}, {{500, 3}, {0, 0}}}};
+  auto draw = [&](const Segment& segment) {
+    chart.Clear();
+    chart.MoveTo(segment.from.x(), segment.from.y());
+    chart.SetDataColor(clRed);
+    chart.DrawTo(segment.to.x(), segment.to.y());
+    return Picture();
+  };
+  for (const auto& [far, near] : pairs) {
+    const QImage expected = draw(near);
+    ASSERT_GT(CountColour(expected, kRed, kPlot), 50);
+    EXPECT_EQ(draw(far), expected)
+        << far.from.x() << ", " << far.from.y() << " to " << far.to.x() << ", " << far.to.y();
+  }
 }
 
 TEST_F(Chart, ElementListGrowsInBlocks) {

@@ -1,0 +1,202 @@
+// The chart and the panel on the device pixels of a scaled screen. CTest runs these once for
+// each scale of a table (QT_SCALE_FACTOR, with SA_EXPECT_PIXEL_RATIO telling the test which).
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cmath>
+#include <string>
+
+#include "CellForm.h"
+#include "CellImage.h"
+#include "Chart.h"
+#include "Timer.h"
+#include "UiTestSupport.h"
+
+namespace sa {
+namespace {
+
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kGreen = 0xFF008000;
+
+double ExpectedRatio() {
+  return qEnvironmentVariableIsSet("SA_EXPECT_PIXEL_RATIO")
+             ? qEnvironmentVariable("SA_EXPECT_PIXEL_RATIO").toDouble()
+             : 1.0;
+}
+
+// How many device pixels logical pixel p covers at `ratio`, counting the device pixels whose
+// centre lies on it: what the scale makes of one logical pixel there.
+int DeviceWidth(int p, double ratio) {
+  return static_cast<int>(std::ceil((p + 1) * ratio - 0.5) - std::ceil(p * ratio - 0.5));
+}
+
+QImage DevicePixels(QWidget* widget) {
+  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The length of the run of `colour` from (x, y) in steps of (dx, dy).
+int RunLength(const QImage& image, int x, int y, int dx, int dy, QRgb colour) {
+  int length = 0;
+  while (image.valid(x, y) && image.pixel(x, y) == colour) {
+    ++length;
+    x += dx;
+    y += dy;
+  }
+  return length;
+}
+
+class Scaled : public testing::Test {
+ protected:
+  void SetUp() override {
+    chart.resize(369, 320);
+    chart.SetCaption(QStringLiteral("Maximalwert der Zellen"));
+    chart.XScale().SetRangeLow(0);
+    chart.XScale().SetRangeHigh(1000);
+    chart.YScale().SetRangeLow(-3);
+    chart.YScale().SetRangeHigh(3);
+    chart.Clear();
+    chart.MoveTo(0, 0);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    ratio = chart.devicePixelRatioF();
+    ASSERT_EQ(ratio, ExpectedRatio());
+  }
+
+  // The white plot area on the device, found from its middle: left, top, right, bottom.
+  QRect WhiteArea(const QImage& image) const {
+    const int x = static_cast<int>(200 * ratio), y = static_cast<int>(150 * ratio);
+    return QRect(QPoint(x - RunLength(image, x, y, -1, 0, kWhite) + 1,
+                        y - RunLength(image, x, y, 0, -1, kWhite) + 1),
+                 QPoint(x + RunLength(image, x, y, 1, 0, kWhite) - 1,
+                        y + RunLength(image, x, y, 0, 1, kWhite) - 1));
+  }
+
+  TChart chart{nullptr};
+  double ratio = 1;
+};
+
+TEST_F(Scaled, ChartFrameIsClosedAndTouchesTheWhitePlotWithTicksMeetingIt) {
+  const QImage image = DevicePixels(&chart);
+  const QRect white = WhiteArea(image);
+  // The plot area is columns 50 to 349 and rows 20 to 280 of the control.
+  EXPECT_NEAR(white.left(), 50 * ratio, 1.0);
+  EXPECT_NEAR(white.right() + 1, 350 * ratio, 1.0);
+  EXPECT_NEAR(white.top(), 20 * ratio, 1.0);
+  EXPECT_NEAR(white.bottom() + 1, 281 * ratio, 1.0);
+  int notWhite = 0;
+  for (int y = white.top(); y <= white.bottom(); ++y)
+    for (int x = white.left(); x <= white.right(); ++x) notWhite += image.pixel(x, y) != kWhite;
+  EXPECT_EQ(notWhite, 0);
+
+  const QRect frame = white.adjusted(-1, -1, 1, 1);
+  for (int x = frame.left(); x <= frame.right(); ++x) {
+    ASSERT_EQ(image.pixel(x, frame.top()), kBlack) << "top, at " << x;
+    ASSERT_EQ(image.pixel(x, frame.bottom()), kBlack) << "bottom, at " << x;
+  }
+  for (int y = frame.top(); y <= frame.bottom(); ++y) {
+    ASSERT_EQ(image.pixel(frame.left(), y), kBlack) << "left, at " << y;
+    ASSERT_EQ(image.pixel(frame.right(), y), kBlack) << "right, at " << y;
+  }
+
+  // A tick runs on from the frame without a gap: 1 pixel of frame, then 3 or 5 of tick.
+  auto centre = [&](int p) { return static_cast<int>(std::ceil(p * ratio - 0.5)); };
+  for (int v = 0; v <= 1000; v += 100) {
+    const int x = centre(static_cast<int>(std::lrint(50 + v / 1000.0 * 299)));
+    EXPECT_GE(RunLength(image, x, frame.bottom(), 0, 1, kBlack), std::floor(4 * ratio))
+        << "x " << v;
+  }
+  for (int v = -3; v <= 3; ++v) {
+    const int y = centre(static_cast<int>(std::lrint(280 - (v + 3) / 6.0 * 260)));
+    EXPECT_GE(RunLength(image, frame.left(), y, -1, 0, kBlack), std::floor(4 * ratio)) << "y " << v;
+  }
+}
+
+TEST_F(Scaled, ChartLineIsOneLogicalPixelWideOnEveryEdgeWhereItIsClipped) {
+  const QRect white = WhiteArea(DevicePixels(&chart));
+  // A stroke along each edge: the first one of a run from the origin up and out at the top, one
+  // down the right edge out at both ends, and lines on the top and bottom rows.
+  chart.SetDataColor(clRed);
+  chart.DrawTo(1, 10);
+  chart.MoveTo(1000, 10);
+  chart.DrawTo(1000, -10);
+  chart.MoveTo(-100, 3);
+  chart.DrawTo(1100, 3);
+  chart.MoveTo(-100, -3);
+  chart.DrawTo(1100, -3);
+  const QImage image = DevicePixels(&chart);
+  const int middleX = static_cast<int>(200 * ratio), middleY = static_cast<int>(100 * ratio);
+  EXPECT_EQ(RunLength(image, white.left(), middleY, 1, 0, kRed), DeviceWidth(50, ratio)) << "left";
+  EXPECT_EQ(RunLength(image, white.right(), middleY + 60, -1, 0, kRed), DeviceWidth(349, ratio))
+      << "right";
+  EXPECT_EQ(RunLength(image, middleX, white.top(), 0, 1, kRed), DeviceWidth(20, ratio)) << "top";
+  EXPECT_EQ(RunLength(image, middleX, white.bottom(), 0, -1, kRed), DeviceWidth(280, ratio))
+      << "bottom";
+  int outside = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      outside += image.pixel(x, y) == kRed && !white.contains(x, y);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
+  TForm1 form;
+  form.Timer1->SetEnabled(false);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const double ratio = form.devicePixelRatioF();
+  ASSERT_EQ(ratio, ExpectedRatio());
+  // Greys of many levels, and the largest value in the middle of the grid.
+  for (int row = 0; row < 67; ++row)
+    for (int col = 0; col < 67; ++col)
+      form.CellGrid().Cells(col, row).SetState(((col * 7 + row * 13) % 11) / 11.0L - 0.5L);
+  form.CellGrid().Cells(30, 30).SetState(3.0L);
+  form.Timer1Timer();
+  // The whole window, as its backing store has it: the image lies at (10, 11) of the window,
+  // a fraction of a device pixel off the grid at some scales.
+  const QImage window = DevicePixels(&form);
+  const QPoint origin = form.CellImage->mapTo(&form, QPoint(0, 0));
+  auto device = [&](int logical, int offset) {
+    return static_cast<int>(std::ceil((logical + offset) * ratio - 0.5));
+  };
+  const TSquareCanvas& canvas = form.CellImage->Canvas();
+  const int highlighted = [&] {
+    for (int i = 0; i < 67 * 67; ++i)
+      if (form.CellGrid().Cells(i % 67, i / 67).Highlighted) return i;
+    return -1;
+  }();
+  ASSERT_GE(highlighted, 0);
+  // One of the five cells the 3 reached.
+  ASSERT_LE(std::abs(highlighted % 67 - 30) + std::abs(highlighted / 67 - 30), 1);
+  // Every cell shown whole and away from the panel's edges, where the screen's own rounding of
+  // the panel may take a device pixel: a block 6 logical pixels wide, give or take one device
+  // pixel where the scale is fractional, of one colour, or green inside a grey rim.
+  for (int row = 1; row < 66; ++row) {
+    for (int col = 1; col < 66; ++col) {
+      const QRect block(
+          QPoint(device(6 * col, origin.x()), device(6 * row, origin.y())),
+          QPoint(device(6 * col + 6, origin.x()) - 1, device(6 * row + 6, origin.y()) - 1));
+      ASSERT_LE(std::abs(block.width() - 6 * ratio), 1.0) << col << ", " << row;
+      ASSERT_LE(std::abs(block.height() - 6 * ratio), 1.0) << col << ", " << row;
+      // A grey reads the same in either byte order.
+      const QRgb grey = 0xFF000000 | canvas.Pixel(6 * col, 6 * row);
+      const bool isGreen = row * 67 + col == highlighted;
+      const int left = DeviceWidth(6 * col + origin.x(), ratio);
+      const int right = DeviceWidth(6 * col + 5 + origin.x(), ratio);
+      const int top = DeviceWidth(6 * row + origin.y(), ratio);
+      const int bottom = DeviceWidth(6 * row + 5 + origin.y(), ratio);
+      for (int y = block.top(); y <= block.bottom(); ++y) {
+        for (int x = block.left(); x <= block.right(); ++x) {
+          const bool rim = x < block.left() + left || x > block.right() - right ||
+                           y < block.top() + top || y > block.bottom() - bottom;
+          ASSERT_EQ(window.pixel(x, y), isGreen && !rim ? kGreen : grey)
+              << "cell " << col << ", " << row << " at device " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sa
