@@ -2,8 +2,8 @@
 # Builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+scripts/install-deps.sh run
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSA_BUILD_TESTS=OFF -DSA_BUILD_BENCHMARKS=OFF
 cmake --build build --parallel "$(nproc)" --target spatial-averaging
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Built build/app/spatial-averaging, but there is no display to show its window on" >&2

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Rounding.h"
 #include "SquareCanvas.h"
@@ -260,7 +261,10 @@ TStepResult TCellGrid::Step(Canvas& canvas) {
     PaintCells(FCells, magnitude, *squares);
   else
     PaintCells(FCells, magnitude, canvas);
-  ++FStepCount;
+  // The count stops at its largest value: after 2^31 - 1 steps (some 25 days at a thousand a
+  // second) it stays there, never more than the steps done, and never wraps round to negative
+  // counts that would start the chart afresh.
+  if (FStepCount < std::numeric_limits<std::int32_t>::max()) ++FStepCount;
 
   result.Stopped = false;
   result.Max = max;

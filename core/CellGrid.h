@@ -47,7 +47,8 @@ class TCellGrid {
   // One averaging step; repaints every cell unless all values are 0.
   TStepResult Step(Canvas& canvas);
 
-  // Completed steps since the last set-up; the owner resets it after each set-up.
+  // Completed steps since the last set-up, up to 2147483647, where it stays; the owner resets
+  // it after each set-up.
   std::int32_t StepCount() const { return FStepCount; }
   void SetStepCount(std::int32_t value) { FStepCount = value; }
 

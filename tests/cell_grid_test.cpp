@@ -390,6 +390,15 @@ TEST(CellGrid, PaintsTheSamePictureOnTheSquareCanvasAsOnABitmap) {
   EXPECT_TRUE(same()) << "after a new set-up";
 }
 
+TEST(CellGrid, TheStepCountStopsAtItsLargestValue) {
+  Fixture f(3, 3, {{{1, 1}, 1.0L}});
+  f.grid.SetStepCount(std::numeric_limits<std::int32_t>::max() - 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(f.grid.Step(f.canvas).Stopped);
+    EXPECT_EQ(f.grid.StepCount(), std::numeric_limits<std::int32_t>::max());
+  }
+}
+
 TEST(CellGrid, DegenerateAreasHaveNoCellsAndStopAtOnce) {
   for (const auto& [w, h] :
        std::vector<std::pair<int, int>>{{3, 404}, {404, 3}, {0, 0}, {-6, 12}}) {

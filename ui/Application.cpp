@@ -1,9 +1,29 @@
 #include "Application.h"
 
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 namespace sa {
+namespace {
+
+// Clears a flag when it goes out of scope, however that happens.
+class TFlagReset {
+ public:
+  explicit TFlagReset(bool& flag) : FFlag(flag) { FFlag = true; }
+  ~TFlagReset() { FFlag = false; }
+  TFlagReset(const TFlagReset&) = delete;
+  TFlagReset& operator=(const TFlagReset&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+void WriteToStandardError(const char* what) noexcept {
+  std::fprintf(stderr, "spatial-averaging: %s\n", what);
+}
+
+}  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Spatial Averaging"));
@@ -20,14 +40,35 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-void TApplication::ShowException(const QString& message) {
+void TApplication::ShowException(const QString& message) noexcept {
   if (FShowing) return;
-  FShowing = true;
+  const TFlagReset showing(FShowing);
   ++FExceptionsShown;
-  QMessageBox box(QMessageBox::Critical, applicationDisplayName(), message, QMessageBox::Ok,
-                  activeWindow());
-  box.exec();
-  FShowing = false;
+  try {
+    QMessageBox box(QMessageBox::Critical, applicationDisplayName(), QString(), QMessageBox::Ok,
+                    activeWindow());
+    // The text as it is: a tag, an entity or an image reference in it is not interpreted.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message);
+    box.exec();
+  } catch (const std::exception& error) {
+    WriteToStandardError(error.what());
+  }
+}
+
+void ShowHandlerError(const std::exception& error) noexcept {
+  if (auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance())) {
+    QString message;
+    try {
+      message = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+      WriteToStandardError(error.what());
+      return;
+    }
+    application->ShowException(message);
+  } else {
+    WriteToStandardError(error.what());
+  }
 }
 
 }  // namespace sa

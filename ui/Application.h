@@ -1,20 +1,23 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
+#include <utility>
 
 namespace sa {
 
-// The application object. An exception that escapes the handling of an event is shown with its
-// text in a message box, and the event loop goes on; while one such box is open, further ones
-// are not opened.
+// The application object. An error of the program's is shown with its text in a message box,
+// and the event loop goes on; while one such box is open, further ones are not opened.
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
 
+  // The last net: an exception that escapes the handling of an event is shown as well.
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Shows the error's text in a message box unless one is already open.
-  void ShowException(const QString& message);
+  // Shows the error's text, as plain text, in a message box unless one is already open. Never
+  // throws: if the box itself cannot be shown, the error is written to the standard error.
+  void ShowException(const QString& message) noexcept;
   // How many error boxes have been opened so far.
   int ExceptionsShown() const { return FExceptionsShown; }
 
@@ -22,5 +25,20 @@ class TApplication : public QApplication {
   bool FShowing = false;
   int FExceptionsShown = 0;
 };
+
+// Shows an error that left one of the program's handlers in the application's error box.
+void ShowHandlerError(const std::exception& error) noexcept;
+
+// Runs one of the program's handlers, for a signal or an event it is connected to. An error
+// that leaves the handler is shown here, at the handler's own boundary, so that no exception
+// travels through the toolkit's signal and event code.
+template <typename THandler>
+void RunHandler(THandler&& handler) {
+  try {
+    std::forward<THandler>(handler)();
+  } catch (const std::exception& error) {
+    ShowHandlerError(error);
+  }
+}
 
 }  // namespace sa

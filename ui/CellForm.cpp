@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <exception>
 
+#include "Application.h"
 #include "CellImage.h"
 #include "Chart.h"
 #include "CountLabel.h"
@@ -55,10 +56,16 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, const QPoint& place) 
 
 }  // namespace
 
+template <typename TSender, typename TSignal>
+void TForm1::Connect(TSender* sender, TSignal signal, void (TForm1::*handler)()) {
+  connect(sender, signal, this,
+          [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+}
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateComponents();
   FormCreate();
-  connect(Edit_alpha, &QLineEdit::textChanged, this, &TForm1::Edit_alphaChange);
+  Connect(Edit_alpha, &QLineEdit::textChanged, &TForm1::Edit_alphaChange);
   Timer1->SetEnabled(true);
 }
 
@@ -101,14 +108,14 @@ void TForm1::CreateComponents() {
   setTabOrder(B_stop, B_go);
   B_setup->setFocus();
 
-  connect(B_setup, &QPushButton::clicked, this, &TForm1::B_setupClick);
-  connect(B_start, &QPushButton::clicked, this, &TForm1::B_startClick);
-  connect(B_stop, &QPushButton::clicked, this, &TForm1::B_stopClick);
-  connect(B_go, &QPushButton::clicked, this, &TForm1::B_goClick);
+  Connect(B_setup, &QPushButton::clicked, &TForm1::B_setupClick);
+  Connect(B_start, &QPushButton::clicked, &TForm1::B_startClick);
+  Connect(B_stop, &QPushButton::clicked, &TForm1::B_stopClick);
+  Connect(B_go, &QPushButton::clicked, &TForm1::B_goClick);
 
   Timer1 = new TTimer(this);
   Timer1->SetInterval(1);
-  connect(Timer1, &TTimer::OnTimer, this, &TForm1::Timer1Timer);
+  Connect(Timer1, &TTimer::OnTimer, &TForm1::Timer1Timer);
 }
 
 void TForm1::FormCreate() {

@@ -55,6 +55,9 @@ class TForm1 : public QWidget {
 
  private:
   void CreateComponents();
+  // Connects a signal to one of the window's handlers, whose errors are shown at its boundary.
+  template <typename TSender, typename TSignal>
+  void Connect(TSender* sender, TSignal signal, void (TForm1::*handler)());
   // Throws the conversion error of the alpha field's text, if it is no number.
   void CheckAlphaText();
   // The chart's part in a first set-up, a new set-up and a step that did not stop.

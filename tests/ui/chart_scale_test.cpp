@@ -41,9 +41,11 @@ TEST(ChartScale, EmptyOrReversedRangeHasNoTicks) {
 }
 
 TEST(ChartScale, ANarrowRangeFarFromZeroEndsWithFewIncreasingTicksInTheRange) {
-  const std::vector<std::pair<double, double>> ranges = {
-      {1e17, 1e17 + 64}, {-1e17 - 64, -1e17}, {1e20, 1e20 + 1e5}, {0.1, 0.1 + 1e-15},
-      {1e300, 1.0000000000001e300}};
+  const std::vector<std::pair<double, double>> ranges = {{1e17, 1e17 + 64},
+                                                         {-1e17 - 64, -1e17},
+                                                         {1e20, 1e20 + 1e5},
+                                                         {0.1, 0.1 + 1e-15},
+                                                         {1e300, 1.0000000000001e300}};
   for (const auto& [low, high] : ranges) {
     const TChartScale::TTicks ticks = TicksFor(low, high);
     std::vector<double> all(ticks.Major);

@@ -1,10 +1,9 @@
-#include "CountLabel.h"
-
 #include <gtest/gtest.h>
 
 #include <QPainter>
 #include <QTest>
 
+#include "CountLabel.h"
 #include "Fonts.h"
 #include "UiTestSupport.h"
 

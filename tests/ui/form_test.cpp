@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -247,6 +248,7 @@ struct BoxWatcher {
       if (!box) return;
       ++Boxes;
       Text = box->text();
+      Format = box->textFormat();
       StepsWhileOpen = Form.CellGrid().StepCount();
       box->done(QMessageBox::Ok);
     });
@@ -256,6 +258,7 @@ struct BoxWatcher {
   QTimer Poll;
   int Boxes = 0;
   QString Text;
+  Qt::TextFormat Format = Qt::AutoText;
   int StepsWhileOpen = -1;
 };
 
@@ -297,6 +300,8 @@ TEST_P(AlphaText, FailsTheTickWithOneBoxChangingNothingPausesAndResumesOnceMende
   // The box shows the whole text; a NUL in it shows as the replacement character.
   const QString shown = QString(text).replace(QChar(0), QChar::ReplacementCharacter);
   EXPECT_EQ(watcher.Text, QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(shown));
+  // As it is: a tag, an entity or an image in it is shown as typed, never interpreted.
+  EXPECT_EQ(watcher.Format, Qt::PlainText);
   EXPECT_EQ(watcher.StepsWhileOpen, steps);
   EXPECT_FALSE(form.Timer1->Enabled());
   EXPECT_EQ(form.CellGrid().StepCount(), steps);
@@ -330,7 +335,33 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("2\0"
                               "5",
                               3),
-                  false}));
+                  false},
+        AlphaCase{"bold tag", "<b>x</b>", false},
+        AlphaCase{"image of a device", "<img src=\"/dev/zero\">", false},
+        AlphaCase{"entity", "&amp;", false}, AlphaCase{"line break tag", "a<br>b", false},
+        AlphaCase{"newline", "2\n5", false}));
+
+TEST_F(Form, AHandlersErrorIsShownBeforeTheSignalThatRanItReturns) {
+  form.Edit_alpha->setText(QStringLiteral("x"));
+  form.B_goClick();
+  const int shownBefore = test::App().ExceptionsShown();
+  BoxWatcher watcher(form);
+  // A tick as the timer sends it: the failing conversion must not come out of the emission,
+  // and its box has been shown and closed by the time the emission returns.
+  EXPECT_NO_THROW(emit form.Timer1->OnTimer());
+  EXPECT_EQ(watcher.Boxes, 1);
+  EXPECT_EQ(test::App().ExceptionsShown(), shownBefore + 1);
+  EXPECT_EQ(watcher.Text, QStringLiteral("'x' ist kein gültiger Gleitkommawert"));
+  EXPECT_FALSE(form.Timer1->Enabled());
+}
+
+TEST_F(Form, AtTheEndOfItsCountTheLabelStaysAndTheChartTakesNoMore) {
+  form.CellGrid().SetStepCount(std::numeric_limits<std::int32_t>::max() - 1);
+  const std::size_t elements = form.Chart1->ElementCount();
+  for (int i = 0; i < 3; ++i) form.Timer1Timer();
+  EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("2147483647"));
+  EXPECT_EQ(form.Chart1->ElementCount(), elements);
+}
 
 TEST_F(Form, TheCountGrowsToTheLeft) {
   form.CellGrid().SetStepCount(123455);
