@@ -7,25 +7,15 @@
 #include <cmath>
 
 #include "Chart.h"
+#include "MaxValueChart.h"
 
 namespace {
-
-void SetUpLikeTheWindow(sa::TChart& chart) {
-  chart.resize(369, 320);
-  chart.SetCaption(QStringLiteral("Maximalwert der Zellen"));
-  chart.XScale().SetRangeLow(0);
-  chart.XScale().SetRangeHigh(1000);
-  chart.YScale().SetRangeLow(-3);
-  chart.YScale().SetRangeHigh(3);
-  chart.Clear();
-  chart.MoveTo(0, 0);
-}
 
 double Course(int step) { return 10.0 * std::exp(-step / 150.0) * std::cos(step / 40.0); }
 
 void BM_ChartWhole999Segments(benchmark::State& state) {
   sa::TChart chart(nullptr);
-  SetUpLikeTheWindow(chart);
+  sa::SetUpMaxValueChart(chart);
   for (int step = 1; step < 1000; ++step) chart.DrawTo(step, Course(step));
   QImage target(chart.size(), QImage::Format_RGB32);
   for (auto _ : state) {
@@ -38,7 +28,7 @@ BENCHMARK(BM_ChartWhole999Segments)->Unit(benchmark::kMicrosecond);
 
 void BM_ChartFrameOf16NewSegments(benchmark::State& state) {
   sa::TChart chart(nullptr);
-  SetUpLikeTheWindow(chart);
+  sa::SetUpMaxValueChart(chart);
   QImage target(chart.size(), QImage::Format_RGB32);
   int step = 0;
   for (auto _ : state) {

@@ -12,6 +12,7 @@
 #include "CountLabel.h"
 #include "FloatText.h"
 #include "Fonts.h"
+#include "MaxValueChart.h"
 #include "Timer.h"
 
 namespace sa {
@@ -20,7 +21,6 @@ namespace {
 constexpr int ClientWidth = 793;
 constexpr int ClientHeight = 440;
 constexpr int StepsRightEdge = 501;
-constexpr int MaxPlotSteps = 1000;
 
 // Pauses the run when the tick it guards fails, so that the next tick does not report the same
 // fault again and again while the user has no chance to mend it.
@@ -99,8 +99,7 @@ void TForm1::CreateComponents() {
   Edit_alpha->setGeometry(644, 56, 41, 20);
   Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), QPoint(696, 64));
   Chart1 = new TChart(this);
-  Chart1->setGeometry(416, 112, 369, 320);
-  Chart1->SetCaption(QStringLiteral("Maximalwert der Zellen"));
+  Chart1->move(416, 112);
 
   setTabOrder(B_setup, Edit_alpha);
   setTabOrder(Edit_alpha, B_start);
@@ -183,14 +182,7 @@ void TForm1::B_stopClick() { Timer1->SetEnabled(false); }
 
 void TForm1::Edit_alphaChange() { Timer1->SetEnabled(false); }
 
-void TForm1::ChartFirstSetup() {
-  Chart1->XScale().SetRangeLow(0);
-  Chart1->XScale().SetRangeHigh(MaxPlotSteps);
-  Chart1->YScale().SetRangeLow(-3);
-  Chart1->YScale().SetRangeHigh(3);
-  Chart1->Clear();
-  Chart1->MoveTo(0, 0);
-}
+void TForm1::ChartFirstSetup() { SetUpMaxValueChart(*Chart1); }
 
 void TForm1::ChartNewSetup() {
   Chart1->Clear();

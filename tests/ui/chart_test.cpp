@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "CellForm.h"
+#include "MaxValueChart.h"
 #include "Timer.h"
 #include "UiTestSupport.h"
 
@@ -42,14 +43,7 @@ int CountColour(const QImage& image, QRgb colour, const QRect& within) {
 class Chart : public testing::Test {
  protected:
   void SetUp() override {
-    chart.resize(369, 320);
-    chart.SetCaption(QStringLiteral("Maximalwert der Zellen"));
-    chart.XScale().SetRangeLow(0);
-    chart.XScale().SetRangeHigh(1000);
-    chart.YScale().SetRangeLow(-3);
-    chart.YScale().SetRangeHigh(3);
-    chart.Clear();
-    chart.MoveTo(0, 0);
+    SetUpMaxValueChart(chart);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
   }

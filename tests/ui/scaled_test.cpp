@@ -9,6 +9,7 @@
 #include "CellForm.h"
 #include "CellImage.h"
 #include "Chart.h"
+#include "MaxValueChart.h"
 #include "Timer.h"
 #include "UiTestSupport.h"
 
@@ -50,14 +51,7 @@ int RunLength(const QImage& image, int x, int y, int dx, int dy, QRgb colour) {
 class Scaled : public testing::Test {
  protected:
   void SetUp() override {
-    chart.resize(369, 320);
-    chart.SetCaption(QStringLiteral("Maximalwert der Zellen"));
-    chart.XScale().SetRangeLow(0);
-    chart.XScale().SetRangeHigh(1000);
-    chart.YScale().SetRangeLow(-3);
-    chart.YScale().SetRangeHigh(3);
-    chart.Clear();
-    chart.MoveTo(0, 0);
+    SetUpMaxValueChart(chart);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     ratio = chart.devicePixelRatioF();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Chart.h"
+
+namespace sa {
+
+// The main window's chart of the largest value of the cells.
+
+// Steps from this one on add nothing to the chart.
+inline constexpr int MaxPlotSteps = 1000;
+
+// Gives the chart its size, caption and fixed ranges, x from 0 to 1000 and y from -3 to 3, and
+// starts it as the first set-up does: cleared, with the pen at the origin.
+void SetUpMaxValueChart(TChart& chart);
+
+}  // namespace sa
