@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake make
-  qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-dejavu-core
+  qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 fonts-dejavu-core
 )
 test_packages=(
   "${run_packages[@]}"

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
@@ -29,6 +30,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Spatial Averaging"));
   setApplicationDisplayName(QStringLiteral("Spatial Averaging"));
   setDesktopFileName(QStringLiteral("spatial-averaging"));
+  setWindowIcon(QIcon(QStringLiteral(":/spatial-averaging.svg")));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

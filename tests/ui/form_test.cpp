@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,15 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   form.resize(500, 300);
   EXPECT_EQ(form.B_go->geometry(), QRect(692, 8, 75, 25));
   EXPECT_EQ(form.Chart1->geometry(), QRect(416, 112, 369, 320));
+}
+
+TEST_F(Form, TheWindowShowsTheProgramsOwnIconWithoutAnInstallation) {
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/spatial-averaging.svg")));
+  const QImage icon = form.windowIcon().pixmap(48, 48).toImage().convertToFormat(
+      QImage::Format_ARGB32);
+  ASSERT_FALSE(icon.isNull());
+  // The green cell of the picture, third row, second column.
+  EXPECT_EQ(icon.pixel(19, 30), kGreen);
 }
 
 TEST_F(Form, CellImageFillsThePanelsInsideAndIsClippedToIt) {

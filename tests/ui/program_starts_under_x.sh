@@ -35,6 +35,12 @@ echo "window appeared"
 
 sleep 1
 kill -0 "$app" 2>/dev/null || { echo "the program ended by itself"; cat "$dir/app.log"; exit 1; }
+# Task bars take the window's icon from _NET_WM_ICON: width, height, then the pixels.
+icon=$(xprop -name "Spatial Averaging" _NET_WM_ICON 2>&1 | head -c 200)
+case "$icon" in
+  *"_NET_WM_ICON(CARDINAL) = "*) echo "window icon set" ;;
+  *) echo "the window has no icon: $icon"; exit 1 ;;
+esac
 "$close_window" "Spatial Averaging" || { echo "no window to close"; exit 1; }
 for _ in $(seq 100); do
   kill -0 "$app" 2>/dev/null || break
