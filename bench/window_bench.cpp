@@ -6,8 +6,12 @@
 // second, the share of one core the process used, ticks lost (expirations merged into a later
 // one because the loop was busy) and the longest gap between two handled ticks. Five runs of
 // 1000 steps from a new set-up then measure the rate while the chart grows.
+//
+// It says whether an accessibility bridge was active. For the figures with one, as with a
+// screen reader: tests/ui/with_accessibility.sh build/bench/window_bench
 #include <sys/resource.h>
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -102,6 +106,12 @@ void RunUntil(const std::function<bool()>& done) {
 int main(int argc, char** argv) {
   sa::TApplication application(argc, argv);
   Clock.start();
+  // An accessibility bridge, where there is one, takes a moment to become active.
+  {
+    QEventLoop settle;
+    QTimer::singleShot(2000, &settle, &QEventLoop::quit);
+    settle.exec();
+  }
   constexpr double PhaseSeconds = 4.0;
   constexpr int Rounds = 2;
 
@@ -160,8 +170,11 @@ int main(int argc, char** argv) {
     form.B_stopClick();
   }
 
-  std::printf("Platform '%s', %d rounds of %.0f s each for floor and main window\n",
-              qPrintable(QGuiApplication::platformName()), Rounds, PhaseSeconds);
+  std::printf(
+      "Platform '%s', accessibility bridge %s, %d rounds of %.0f s each for floor and "
+      "main window\n",
+      qPrintable(QGuiApplication::platformName()), QAccessible::isActive() ? "active" : "inactive",
+      Rounds, PhaseSeconds);
   floor.Print("floor: bare window, empty handler");
   real.Print("main window, steady");
   std::printf("%-34s %7.3f x the floor's rate  %+5.1f points of one core\n",

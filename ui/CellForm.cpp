@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <exception>
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "CellImage.h"
 #include "Chart.h"
@@ -98,6 +99,8 @@ void TForm1::CreateComponents() {
   Edit_alpha = new QLineEdit(QStringLiteral("2"), this);
   Edit_alpha->setGeometry(644, 56, 41, 20);
   Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), QPoint(696, 64));
+  // The caption names the field for assistive technology.
+  Label2->setBuddy(Edit_alpha);
   Chart1 = new TChart(this);
   Chart1->move(416, 112);
 
@@ -124,6 +127,7 @@ void TForm1::FormCreate() {
   CellImage->resize(ZeichenPanel->width(), ZeichenPanel->height());
   FCellGrid->SetupCells(CellImage->Canvas());
   CellImage->Invalidate();
+  MakePanelAccessible();
   ChartFirstSetup();
   // Qt paints every widget double-buffered already; the panel needs no switch for it.
   FCellGrid->SetStepCount(0);
@@ -146,6 +150,7 @@ void TForm1::Timer1Timer() {
     return;
   }
   CellImage->Invalidate();
+  FLatestStep = result;
   lbl_Steps->setText(QString::number(FCellGrid->StepCount()));
   ChartAfterStep(result);
 }
@@ -170,8 +175,35 @@ void TForm1::CheckAlphaText() {
 void TForm1::B_setupClick() {
   FCellGrid->ResetCells(CellImage->Canvas());
   CellImage->Invalidate();
+  FLatestStep.reset();
   ChartNewSetup();
   FCellGrid->SetStepCount(0);
+}
+
+void TForm1::MakePanelAccessible() {
+  MakeAccessible(ZeichenPanel, QAccessible::Graphic, [this](QAccessible::Text kind) {
+    if (kind == QAccessible::Name) return QStringLiteral("Cell grid");
+    if (kind == QAccessible::Description) return PanelDescription();
+    return QString();
+  });
+  // What the panel shows changes with each frame: assistive technology hears of it then.
+  CellImage->SetOnFrame([this] {
+    FShownStep = FLatestStep;
+    AnnounceChange(ZeichenPanel, QAccessible::DescriptionChanged);
+  });
+}
+
+QString TForm1::PanelDescription() const {
+  const QString grid =
+      QStringLiteral("%1 by %2 cells").arg(FCellGrid->ColCount()).arg(FCellGrid->RowCount());
+  if (!FShownStep) return grid + QStringLiteral(", each +1 in white or -1 in black, as set up.");
+  return grid + QStringLiteral(
+                    " in grey levels, black for minus and white for plus the largest magnitude. "
+                    "The largest value, %1, is in the green cell at column %2, row %3, counted "
+                    "from 0 at the top left.")
+                    .arg(QString::number(static_cast<double>(FShownStep->Max), 'g', 6))
+                    .arg(FShownStep->MaxCol)
+                    .arg(FShownStep->MaxRow);
 }
 
 void TForm1::B_startClick() { Timer1->SetEnabled(true); }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "CellGrid.h"
 
@@ -60,12 +61,19 @@ class TForm1 : public QWidget {
   void Connect(TSender* sender, TSignal signal, void (TForm1::*handler)());
   // Throws the conversion error of the alpha field's text, if it is no number.
   void CheckAlphaText();
+  // The panel for assistive technology: a graphic described as the last frame showed it.
+  void MakePanelAccessible();
+  QString PanelDescription() const;
   // The chart's part in a first set-up, a new set-up and a step that did not stop.
   void ChartFirstSetup();
   void ChartNewSetup();
   void ChartAfterStep(const TStepResult& result);
 
   std::unique_ptr<TCellGrid> FCellGrid;
+  // The last step that was not stopped since the last set-up, and the one the panel showed
+  // at its last frame.
+  std::optional<TStepResult> FLatestStep;
+  std::optional<TStepResult> FShownStep;
   QString FAlphaText;
   bool FAlphaChecked = false;
   std::exception_ptr FAlphaFailure;

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "RepaintLimiter.h"
@@ -25,6 +27,8 @@ class TCellImage : public QWidget {
   TSquareCanvas& Canvas();
   // The picture has changed: the widget shows it from the next frame on.
   void Invalidate();
+  // Runs `handler` when a frame is to show the picture anew: once a frame at most.
+  void SetOnFrame(std::function<void()> handler) { FRepaint.SetOnRepaint(std::move(handler)); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

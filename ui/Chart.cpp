@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "Accessibility.h"
 #include "DevicePixels.h"
 #include "Fonts.h"
 
@@ -81,6 +82,10 @@ TChart::TChart(QWidget* parent) : QWidget(parent), FRepaint(this) {
   setFocusPolicy(Qt::NoFocus);
   FScaleFont = TahomaFont(11);
   FElements.reserve(AllocSize);
+  // A graphic named by its caption; what it shows is its accessible description.
+  MakeAccessible(this, QAccessible::Graphic, [this](QAccessible::Text kind) {
+    return kind == QAccessible::Name ? FCaption : QString();
+  });
 }
 
 void TChart::SetCaption(const QString& caption) {

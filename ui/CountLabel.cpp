@@ -3,12 +3,23 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "Accessibility.h"
+
 namespace sa {
 
 TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top)
     : QWidget(parent), FMetrics(font()), FRightEdge(rightEdge), FRepaint(this) {
   MeasureFont();
   move(rightEdge, top);
+  // Read as static text holding the count; a new count is told once a frame at most.
+  MakeAccessible(this, QAccessible::StaticText, [this](QAccessible::Text kind) {
+    return kind == QAccessible::Name ? FText : QString();
+  });
+  FRepaint.SetOnRepaint([this] {
+    if (!QAccessible::isActive() || FText == FAnnounced) return;
+    FAnnounced = FText;
+    AnnounceChange(this, QAccessible::NameChanged);
+  });
 }
 
 bool TCountLabel::AllDigits(const QString& text) {

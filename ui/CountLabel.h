@@ -33,6 +33,8 @@ class TCountLabel : public QWidget {
   static bool AllDigits(const QString& text);
 
   QString FText;
+  // The text assistive technology was last told of.
+  QString FAnnounced;
   // The font's measures, kept: the width is asked for on every step.
   QFontMetrics FMetrics;
   // The width of each digit where all are equally wide, 0 where they are not.

@@ -24,6 +24,7 @@ void TRepaintLimiter::Request(const QRect& area) {
 
 void TRepaintLimiter::Repaint() {
   FTimer.stop();
+  if (FOnRepaint) FOnRepaint();
   if (FWhole)
     FTarget->update();
   else

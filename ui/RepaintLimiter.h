@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QRect>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -26,11 +28,14 @@ class TRepaintLimiter : public QObject {
 
   // The target repaints `area` (all of it when empty) within a frame and a grace from now.
   void Request(const QRect& area = {});
+  // Runs `handler` whenever a repaint is asked of the target: once a frame at most.
+  void SetOnRepaint(std::function<void()> handler) { FOnRepaint = std::move(handler); }
 
  private:
   void Repaint();
 
   QWidget* FTarget;
+  std::function<void()> FOnRepaint;
   QTimer FTimer;
   QElapsedTimer FSinceRepaint;
   QRect FArea;

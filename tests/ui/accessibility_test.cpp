@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "CellForm.h"
+#include "CellImage.h"
+#include "Chart.h"
+#include "CountLabel.h"
+#include "Timer.h"
+#include "UiTestSupport.h"
+
+namespace sa {
+namespace {
+
+QAccessibleInterface* Interface(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object);
+}
+QString Name(QObject* object) { return Interface(object)->text(QAccessible::Name); }
+QString Description(QObject* object) { return Interface(object)->text(QAccessible::Description); }
+
+class Accessibility : public testing::Test {
+ protected:
+  void SetUp() override {
+    form.Timer1->SetEnabled(false);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  }
+  TForm1 form;
+};
+
+TEST_F(Accessibility, EveryControlHasARoleAndANameThatSaysWhatItIs) {
+  struct Control {
+    QObject* object;
+    QAccessible::Role role;
+    QString name;
+  };
+  const Control controls[] = {
+      {form.B_setup, QAccessible::Button, QStringLiteral("new setup")},
+      {form.B_start, QAccessible::Button, QStringLiteral("re-start")},
+      {form.B_stop, QAccessible::Button, QStringLiteral("stop")},
+      {form.B_go, QAccessible::Button, QStringLiteral("go on")},
+      {form.Edit_alpha, QAccessible::EditableText, QStringLiteral(": alpha scale")},
+      {form.lbl_Steps, QAccessible::StaticText, QStringLiteral("lbl_Steps")},
+      {form.Chart1, QAccessible::Graphic, QStringLiteral("Maximalwert der Zellen")},
+      {form.ZeichenPanel, QAccessible::Graphic, QStringLiteral("Cell grid")}};
+  for (const Control& control : controls) {
+    ASSERT_NE(Interface(control.object), nullptr) << control.name.toStdString();
+    EXPECT_EQ(Interface(control.object)->role(), control.role) << control.name.toStdString();
+    EXPECT_EQ(Name(control.object), control.name);
+  }
+  EXPECT_TRUE(Description(form.Chart1).contains(QStringLiteral("largest value")));
+  EXPECT_EQ(Description(form.ZeichenPanel),
+            QStringLiteral("67 by 67 cells, each +1 in white or -1 in black, as set up."));
+}
+
+TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
+  for (int i = 0; i < 3; ++i) form.Timer1Timer();
+  EXPECT_EQ(Name(form.lbl_Steps), QStringLiteral("3"));
+  // The panel is described as the screen shows it: from the frame after the steps on.
+  ASSERT_TRUE(test::ProcessUntil(
+      [&] { return Description(form.ZeichenPanel).contains(QStringLiteral("green cell")); }));
+  const TStepResult result = [&] {
+    TStepResult last;
+    for (int row = 0; row < 67; ++row)
+      for (int col = 0; col < 67; ++col)
+        if (form.CellGrid().Cells(col, row).Highlighted) {
+          last.MaxCol = col;
+          last.MaxRow = row;
+          last.Max = form.CellGrid().Cells(col, row).State();
+        }
+    return last;
+  }();
+  EXPECT_EQ(Description(form.ZeichenPanel),
+            QStringLiteral("67 by 67 cells in grey levels, black for minus and white for plus the "
+                           "largest magnitude. The largest value, %1, is in the green cell at "
+                           "column %2, row %3, counted from 0 at the top left.")
+                .arg(QString::number(static_cast<double>(result.Max), 'g', 6))
+                .arg(result.MaxCol)
+                .arg(result.MaxRow));
+  form.B_setupClick();
+  EXPECT_TRUE(test::ProcessUntil(
+      [&] { return Description(form.ZeichenPanel).endsWith(QStringLiteral("as set up.")); }));
+}
+
+// Counts what the widgets tell assistive technology, in place of the bridge to it.
+std::map<QObject*, int>& Told() {
+  static std::map<QObject*, int> told;
+  return told;
+}
+void CountEvent(QAccessibleEvent* event) { ++Told()[event->object()]; }
+
+// With an active bridge (CTest runs this once with one, on a private D-Bus session and X
+// server): a run of a thousand steps a second tells of a new count and a new picture at most
+// once a frame. Without one nothing is told, and nothing is made to be told.
+TEST_F(Accessibility, ChangesAreToldAtMostOnceAFrameWhileAssistiveTechnologyIsActive) {
+  const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
+  test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 10000 : 0);
+  if (!QAccessible::isActive()) {
+    ASSERT_FALSE(expected) << "no active accessibility bridge";
+    GTEST_SKIP() << "no active accessibility bridge here";
+  }
+  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(CountEvent);
+  Told().clear();
+  QElapsedTimer clock;
+  clock.start();
+  form.B_goClick();
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 300; }, 10000));
+  form.B_stopClick();
+  test::ProcessFor(40);
+  QAccessible::installUpdateHandler(previous);
+  const int frames = static_cast<int>(clock.elapsed() / 16) + 2;
+  EXPECT_GE(Told()[form.lbl_Steps], 1);
+  EXPECT_LE(Told()[form.lbl_Steps], frames) << "in " << clock.elapsed() << " ms";
+  EXPECT_GE(Told()[form.ZeichenPanel], 1);
+  EXPECT_LE(Told()[form.ZeichenPanel], frames) << "in " << clock.elapsed() << " ms";
+}
+
+}  // namespace
+}  // namespace sa

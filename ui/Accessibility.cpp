@@ -1,0 +1,56 @@
+#include "Accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QWidget>
+#include <utility>
+
+namespace sa {
+namespace {
+
+struct TEntry {
+  QAccessible::Role Role;
+  TAccessibleTexts Texts;
+};
+
+QHash<const QObject*, TEntry>& Entries() {
+  static QHash<const QObject*, TEntry> entries;
+  return entries;
+}
+
+class TAccessibleWidget : public QAccessibleWidget {
+ public:
+  TAccessibleWidget(QWidget* widget, const TEntry& entry)
+      : QAccessibleWidget(widget, entry.Role), FTexts(entry.Texts) {}
+
+  QString text(QAccessible::Text kind) const override {
+    const QString text = FTexts(kind);
+    return text.isNull() ? QAccessibleWidget::text(kind) : text;
+  }
+
+ private:
+  TAccessibleTexts FTexts;
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+  const auto entry = Entries().constFind(object);
+  if (entry == Entries().constEnd() || !object->isWidgetType()) return nullptr;
+  return new TAccessibleWidget(static_cast<QWidget*>(object), *entry);
+}
+
+}  // namespace
+
+void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts texts) {
+  static const bool installed = (QAccessible::installFactory(Factory), true);
+  (void)installed;
+  Entries().insert(widget, TEntry{role, std::move(texts)});
+  QObject::connect(widget, &QObject::destroyed, [widget] { Entries().remove(widget); });
+}
+
+void AnnounceChange(QWidget* widget, QAccessible::Event change) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(widget, change);
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace sa

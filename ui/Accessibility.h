@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace sa {
+
+// A widget's texts for assistive technology, made when they are asked for: the text of a kind,
+// or a null string for the toolkit's own.
+using TAccessibleTexts = std::function<QString(QAccessible::Text)>;
+
+// Gives `widget` a role and texts for assistive technology, for as long as it lives. To be
+// called before anything asks for the widget's accessible interface.
+void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts texts);
+
+// Tells assistive technology that a text of the widget has changed (NameChanged,
+// DescriptionChanged); while none is active, this costs a test of one flag.
+void AnnounceChange(QWidget* widget, QAccessible::Event change);
+
+}  // namespace sa
