@@ -53,9 +53,10 @@ class TSquareCanvas final : public Canvas {
   }
   // Notes the rectangle as a square's record if it is one; whether it was.
   bool HoldSquare(int left, int top, int right, int bottom) {
-    if (right - left != FPitch || bottom - top != FPitch ||
-        static_cast<unsigned>(left) >= static_cast<unsigned>(Width()) ||
-        static_cast<unsigned>(top) >= static_cast<unsigned>(Height()))
+    // On the surface first: then left + FPitch and top + FPitch cannot overflow.
+    if (static_cast<unsigned>(left) >= static_cast<unsigned>(Width()) ||
+        static_cast<unsigned>(top) >= static_cast<unsigned>(Height()) ||
+        right != left + FPitch || bottom != top + FPitch)
       return false;
     if (PenWidth() > 1 && (PenColor() & ColourBits) != (BrushColor() & ColourBits)) return false;
     const int col = FSquareAtX[static_cast<std::size_t>(left)];
