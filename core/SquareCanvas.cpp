@@ -24,6 +24,8 @@ TSquareCanvas::TSquareCanvas(int width, int height, int pitch)
       FPens(static_cast<std::size_t>(FCols) * static_cast<std::size_t>(FRows)),
       FBrushes(FPens.size()),
       FPixels(width, height),
+      FSeenPens(FPens),
+      FSeenBrushes(FBrushes),
       FRimLine(static_cast<std::size_t>(FCols) * static_cast<std::size_t>(std::max(pitch, 0))),
       FInsideLine(FRimLine.size()),
       FLine(static_cast<std::size_t>(FPixels.Width())) {}
@@ -34,8 +36,44 @@ std::vector<int> TSquareCanvas::SquareStarts(int pixels, int pitch, int count, i
   return starts;
 }
 
+std::vector<TSquareCanvas::TArea> TSquareCanvas::TakeChanges() {
+  std::vector<TArea> areas;
+  for (int row = 0; row < FRows; ++row) {
+    // The changed squares of the row, from the first to the last.
+    int from = FCols, to = 0;
+    for (int col = 0; col < FCols; ++col) {
+      const std::size_t i = SquareIndex(col, row);
+      if (FPens[i] == FSeenPens[i] && FBrushes[i] == FSeenBrushes[i]) continue;
+      FSeenPens[i] = FPens[i];
+      FSeenBrushes[i] = FBrushes[i];
+      from = std::min(from, col);
+      to = col + 1;
+    }
+    if (from >= to) continue;
+    const TArea area{from * FPitch, row * FPitch, to * FPitch, (row + 1) * FPitch};
+    if (!areas.empty() && areas.back().Left == area.Left && areas.back().Right == area.Right &&
+        areas.back().Bottom == area.Top)
+      areas.back().Bottom = area.Bottom;
+    else
+      areas.push_back(area);
+  }
+  if (FChangedPixels.Left < FChangedPixels.Right) areas.push_back(FChangedPixels);
+  FChangedPixels = {0, 0, 0, 0};
+  return areas;
+}
+
 void TSquareCanvas::PaintPixels(int left, int top, int right, int bottom) {
   if (left >= right || top >= bottom) return;
+  const TArea painted{std::max(left, 0), std::max(top, 0), std::min(right, Width()),
+                      std::min(bottom, Height())};
+  if (painted.Left < painted.Right && painted.Top < painted.Bottom) {
+    TArea& changed = FChangedPixels;
+    changed = changed.Left < changed.Right
+                  ? TArea{std::min(changed.Left, painted.Left), std::min(changed.Top, painted.Top),
+                          std::max(changed.Right, painted.Right),
+                          std::max(changed.Bottom, painted.Bottom)}
+                  : painted;
+  }
   ReleaseSquares(left, top, right, bottom);
   FPixels.SetPenWidth(PenWidth());
   FPixels.SetPenColor(PenColor());
@@ -54,6 +92,8 @@ void TSquareCanvas::ReleaseSquares(int left, int top, int right, int bottom) {
     for (int col = left / FPitch; col <= (right - 1) / FPitch; ++col) {
       const std::size_t i = SquareIndex(col, row);
       if (!Held(i)) continue;
+      // Its pixels show what the record did: as seen, it stays unchanged.
+      if (FSeenPens[i] == FPens[i]) FSeenPens[i] &= ~HeldBit;
       FPens[i] &= ~HeldBit;
       FPixels.SetPenColor(FPens[i]);
       FPixels.SetBrushColor(FBrushes[i]);

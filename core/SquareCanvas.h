@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,6 +34,16 @@ class TSquareCanvas final : public Canvas {
   // The colour of the pixel at (x, y); both must lie on the surface.
   TColor Pixel(int x, int y) const;
 
+  // An area of the surface in pixels, right and bottom exclusive.
+  struct TArea {
+    int Left, Top, Right, Bottom;
+    bool operator==(const TArea&) const = default;
+  };
+  // The areas whose pixels changed since the last call (all that was drawn, before the first),
+  // row of squares by row of squares, rows with the same columns merged; and forgets them.
+  // Drawing a square just as it was changes nothing.
+  std::vector<TArea> TakeChanges();
+
   // Writes the picture into `target` as opaque words 0xFFRRGGBB (red in the third byte, the
   // order of a screen's 32-bit images), scaled by two maps: target[j * wordsPerLine + i] is the
   // pixel at column cols[i], row rows[j]. Identity maps give the pixels as they are; a map that
@@ -55,8 +66,8 @@ class TSquareCanvas final : public Canvas {
   bool HoldSquare(int left, int top, int right, int bottom) {
     // On the surface first: then left + FPitch and top + FPitch cannot overflow.
     if (static_cast<unsigned>(left) >= static_cast<unsigned>(Width()) ||
-        static_cast<unsigned>(top) >= static_cast<unsigned>(Height()) ||
-        right != left + FPitch || bottom != top + FPitch)
+        static_cast<unsigned>(top) >= static_cast<unsigned>(Height()) || right != left + FPitch ||
+        bottom != top + FPitch)
       return false;
     if (PenWidth() > 1 && (PenColor() & ColourBits) != (BrushColor() & ColourBits)) return false;
     const int col = FSquareAtX[static_cast<std::size_t>(left)];
@@ -89,6 +100,11 @@ class TSquareCanvas final : public Canvas {
   std::vector<TColor> FBrushes;
   // Everything that is not a held square.
   TBitmapCanvas FPixels;
+  // The records as TakeChanges last saw them, which it compares the squares with, so that
+  // drawing costs nothing more; and an area around whatever was painted into pixels since.
+  std::vector<std::uint32_t> FSeenPens;
+  std::vector<TColor> FSeenBrushes;
+  TArea FChangedPixels{0, 0, 0, 0};
 
   // Render's scratch: the rim and inside pixel rows of the row of squares last made, whether
   // all of its squares are held, and one rendered line.

@@ -192,6 +192,28 @@ TEST(SquareCanvas, RendersScaledByItsMapsFromEverySource) {
   }
 }
 
+TEST(SquareCanvas, TellsWhichAreasChangedSinceItWasLastAsked) {
+  using Area = TSquareCanvas::TArea;
+  TSquareCanvas canvas(kWidth, kHeight, kPitch);
+  EXPECT_TRUE(canvas.TakeChanges().empty()) << "nothing drawn yet";
+  // Both squares of the top row, then the left one of the second: two rows of different width.
+  Apply(canvas, kLeftSquare);
+  Apply(canvas, kRightSquare);
+  Apply(canvas, {1, kGrey, kGrey, 0, 6, 6, 12});
+  EXPECT_EQ(canvas.TakeChanges(), (std::vector<Area>{{0, 0, 12, 6}, {0, 6, 6, 12}}));
+  // The same squares in the same colours change nothing; another colour does.
+  Apply(canvas, kLeftSquare);
+  Apply(canvas, kRightSquare);
+  EXPECT_TRUE(canvas.TakeChanges().empty());
+  Apply(canvas, {1, kGrey, kGrey, 6, 0, 12, 6});  // the right one loses its green
+  Apply(canvas, {1, kGrey, kBrush, 6, 6, 12, 12});
+  EXPECT_EQ(canvas.TakeChanges(), (std::vector<Area>{{6, 0, 12, 12}}));
+  // Pixels painted count as changed where they lie on the surface.
+  Apply(canvas, {2, kPen, kBrush, 10, 9, 40, 11});
+  EXPECT_EQ(canvas.TakeChanges(), (std::vector<Area>{{10, 9, 15, 11}}));
+  EXPECT_TRUE(canvas.TakeChanges().empty());
+}
+
 TEST(SquareCanvas, WithoutWholeSquaresEverythingIsPixels) {
   for (const int pitch : {0, -6, 20}) {
     TSquareCanvas squares(kWidth, kHeight, pitch);

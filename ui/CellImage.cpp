@@ -13,7 +13,16 @@ TCellImage::TCellImage(QWidget* parent, int squarePitch)
 }
 
 TSquareCanvas& TCellImage::Canvas() {
-  if (!FCanvas) FCanvas = std::make_unique<TSquareCanvas>(width(), height(), FSquarePitch);
+  if (!FCanvas) {
+    FCanvas = std::make_unique<TSquareCanvas>(width(), height(), FSquarePitch);
+    // A frame repaints only the squares drawn in another colour since the last one.
+    FRepaint.SetChangedAreas([this] {
+      QRegion changed;
+      for (const TSquareCanvas::TArea& area : FCanvas->TakeChanges())
+        changed += QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1));
+      return changed;
+    });
+  }
   return *FCanvas;
 }
 

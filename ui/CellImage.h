@@ -25,7 +25,8 @@ class TCellImage : public QWidget {
 
   // The picture, made at the widget's size on first use; drawings on it persist.
   TSquareCanvas& Canvas();
-  // The picture has changed: the widget shows it from the next frame on.
+  // The picture has changed: the widget shows it from the next frame on, repainting what
+  // changed in it.
   void Invalidate();
   // Runs `handler` when a frame is to show the picture anew: once a frame at most.
   void SetOnFrame(std::function<void()> handler) { FRepaint.SetOnRepaint(std::move(handler)); }

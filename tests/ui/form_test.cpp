@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -99,8 +101,8 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
 
 TEST_F(Form, TheWindowShowsTheProgramsOwnIconWithoutAnInstallation) {
   ASSERT_TRUE(QFile::exists(QStringLiteral(":/spatial-averaging.svg")));
-  const QImage icon = form.windowIcon().pixmap(48, 48).toImage().convertToFormat(
-      QImage::Format_ARGB32);
+  const QImage icon =
+      form.windowIcon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
   ASSERT_FALSE(icon.isNull());
   // The green cell of the picture, third row, second column.
   EXPECT_EQ(icon.pixel(19, 30), kGreen);
@@ -386,6 +388,28 @@ TEST_F(Form, RunsAtTheTimersPaceInTheEventLoop) {
   EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 100; }, 10000));
   form.B_stopClick();
   EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
+}
+
+TEST_F(Form, TheScreenShowsThePictureWhenFramesRepaintOnlyWhatChangedAtThePixelRatio) {
+  // A run in the event loop, frames repainting the changed squares only, then the screen
+  // against the picture painted whole.
+  form.B_goClick();
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 200; }, 10000));
+  form.B_stopClick();
+  test::ProcessFor(80);
+  // The offscreen screen cuts a grab at the window's size counted in device pixels: at a
+  // ratio above 1 the upper left of the panel, 30 by 16 cells, is what it can give.
+  const QSize size = form.devicePixelRatioF() > 1 ? QSize(180, 100) : QSize(400, 400);
+  const QImage screen = form.windowHandle()
+                            ->screen()
+                            ->grabWindow(form.winId(), 10, 11, size.width(), size.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+  const QImage whole = form.CellImage->grab(QRect(QPoint(0, 0), size))
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(screen.size(), whole.size());
+  EXPECT_EQ(screen, whole);
 }
 
 TEST_F(Form, CellsStaySharpAtTheScreensPixelRatio) {
