@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -410,6 +412,21 @@ TEST_F(Form, TheScreenShowsThePictureWhenFramesRepaintOnlyWhatChangedAtThePixelR
                            .convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(screen.size(), whole.size());
   EXPECT_EQ(screen, whole);
+}
+
+TEST_F(Form, TheCellImagePaintsTheSamePictureOnADeviceThatIsNoImage) {
+  // A picture records what is painted as commands, so the image takes its other way there.
+  form.Timer1Timer();
+  QPicture recording;
+  form.CellImage->render(&recording, QPoint(), QRegion(0, 0, 400, 400));
+  QImage replayed(400, 400, QImage::Format_RGB32);
+  replayed.fill(Qt::blue);
+  QPainter painter(&replayed);
+  painter.drawPicture(0, 0, recording);
+  painter.end();
+  EXPECT_EQ(
+      replayed,
+      form.CellImage->grab(QRect(0, 0, 400, 400)).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Form, CellsStaySharpAtTheScreensPixelRatio) {
