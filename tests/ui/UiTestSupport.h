@@ -12,6 +12,13 @@
 
 namespace sa::test {
 
+// Colours as a screen image holds them, 0xAARRGGBB.
+inline constexpr QRgb kRed = 0xFFFF0000;
+inline constexpr QRgb kBlue = 0xFF0000FF;
+inline constexpr QRgb kGreen = 0xFF008000;
+inline constexpr QRgb kWhite = 0xFFFFFFFF;
+inline constexpr QRgb kBlack = 0xFF000000;
+
 inline TApplication& App() { return *static_cast<TApplication*>(QCoreApplication::instance()); }
 
 // Runs the event loop until `done` holds or `milliseconds` have passed; whether it held.

@@ -17,10 +17,8 @@
 namespace sa {
 namespace {
 
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kBlue = 0xFF0000FF;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
+using namespace test;
+
 const QRect kPlot(50, 20, 300, 261);
 
 bool IsDark(QRgb c) { return qGray(c) < 128; }

@@ -28,9 +28,7 @@
 namespace sa {
 namespace {
 
-constexpr QRgb kGreen = 0xFF008000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
+using namespace test;
 
 // A shown main window, paused so that each test decides when the run goes.
 class Form : public testing::Test {

@@ -16,10 +16,7 @@
 namespace sa {
 namespace {
 
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kGreen = 0xFF008000;
+using namespace test;
 
 double ExpectedRatio() {
   return qEnvironmentVariableIsSet("SA_EXPECT_PIXEL_RATIO")
