@@ -11,18 +11,19 @@ TBitmapCanvas::TBitmapCanvas(int width, int height)
       FPixels(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight),
               clBlack | OpaqueBits) {}
 
-void TBitmapCanvas::Fill(int left, int top, int right, int bottom, TColor color) {
+void TBitmapCanvas::Fill(std::int64_t left, std::int64_t top, std::int64_t right,
+                         std::int64_t bottom, TColor color) {
   const std::uint32_t word = color | OpaqueBits;
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, FWidth);
-  bottom = std::min(bottom, FHeight);
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min<std::int64_t>(right, FWidth);
+  bottom = std::min<std::int64_t>(bottom, FHeight);
   if (left >= right || top >= bottom) return;
   // Rows are short (a cell is 6 pixels wide), so each row goes as a few wide stores, the last
   // of them overlapping the one before, instead of a loop over single pixels.
   const std::size_t width = static_cast<std::size_t>(right - left);
   const std::size_t stride = static_cast<std::size_t>(FWidth);
-  std::uint32_t* line = &FPixels[Index(left, top)];
+  std::uint32_t* line = &FPixels[Index(static_cast<int>(left), static_cast<int>(top))];
   std::uint32_t* const end = line + static_cast<std::size_t>(bottom - top) * stride;
   if (width >= 4) {
     const std::uint32_t quad[4] = {word, word, word, word};
@@ -47,13 +48,15 @@ void TBitmapCanvas::Rectangle(int left, int top, int right, int bottom) {
     Fill(left, top, right, bottom, PenColor());
     return;
   }
-  // The outline takes at least one pixel and at most the whole rectangle.
-  const int pen = std::clamp(PenWidth(), 1, std::max(right - left, bottom - top));
-  Fill(left, top, right, std::min(top + pen, bottom), PenColor());
-  Fill(left, std::max(bottom - pen, top), right, bottom, PenColor());
-  Fill(left, top + pen, std::min(left + pen, right), bottom - pen, PenColor());
-  Fill(std::max(right - pen, left), top + pen, right, bottom - pen, PenColor());
-  Fill(left + pen, top + pen, right - pen, bottom - pen, BrushColor());
+  // In 64 bits, where no coordinate the rectangle may have, nor a pen's width beyond it, can
+  // overflow. The bands of the outline may overlap, or leave no inside at all.
+  const std::int64_t l = left, t = top, r = right, b = bottom;
+  const std::int64_t pen = std::max(PenWidth(), 1);
+  Fill(l, t, r, std::min(t + pen, b), PenColor());
+  Fill(l, std::max(b - pen, t), r, b, PenColor());
+  Fill(l, t + pen, std::min(l + pen, r), b - pen, PenColor());
+  Fill(std::max(r - pen, l), t + pen, r, b - pen, PenColor());
+  Fill(l + pen, t + pen, r - pen, b - pen, BrushColor());
 }
 
 }  // namespace sa

@@ -31,7 +31,9 @@ class TBitmapCanvas final : public Canvas {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) +
            static_cast<std::size_t>(x);
   }
-  void Fill(int left, int top, int right, int bottom, TColor color);
+  // Clipped to the surface.
+  void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+            TColor color);
 
   static constexpr std::uint32_t OpaqueBits = 0xFF000000u;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BitmapCanvas.h"
+#include "CanvasRules.h"
 
 namespace sa {
 namespace {
@@ -84,6 +85,24 @@ TEST(BitmapCanvas, WiderPenGrowsTheOutlineInwards) {
             "ppbpp.\n"
             "ppppp.\n"
             "ppppp.\n");
+}
+
+TEST(BitmapCanvas, ClipsEveryIntCoordinateAsTheRulesSay) {
+  // Each drawing alone, and all of them one after the other.
+  test::RuleCanvas allRules(12, 6);
+  TBitmapCanvas all(12, 6);
+  for (const test::Draw& draw : test::DrawingsAtTheIntLimits()) {
+    test::RuleCanvas rules(12, 6);
+    TBitmapCanvas canvas(12, 6);
+    rules.Apply(draw);
+    test::Apply(canvas, draw);
+    EXPECT_EQ(test::DifferencesFromRules(canvas, rules, 12, 6), "")
+        << "pen " << draw.penWidth << " at " << draw.left << ", " << draw.top << ", " << draw.right
+        << ", " << draw.bottom;
+    allRules.Apply(draw);
+    test::Apply(all, draw);
+  }
+  EXPECT_EQ(test::DifferencesFromRules(all, allRules, 12, 6), "");
 }
 
 }  // namespace
