@@ -12,6 +12,14 @@
 
 namespace sa::test {
 
+// The window's layout: the panel, its sunken edge and the grid of cells laid over it.
+inline constexpr int kPanelSize = 404;  // the panel's outer width and height
+inline constexpr int kPanelEdge = 2;    // the sunken edge, on each side
+inline constexpr int kPanelInside = kPanelSize - 2 * kPanelEdge;
+inline constexpr int kCellPitch = 6;
+inline constexpr int kGridCells = 67;   // columns and rows: 404 / 6, rounded
+inline constexpr int kWholeCells = 66;  // of them, those the inside shows whole
+
 // Colours as a screen image holds them, 0xAARRGGBB.
 inline constexpr QRgb kRed = 0xFFFF0000;
 inline constexpr QRgb kBlue = 0xFF0000FF;

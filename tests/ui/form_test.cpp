@@ -42,20 +42,20 @@ class Form : public testing::Test {
 
   // The colour of the middle of cell (col, row) in the panel as it paints itself.
   static QRgb CellColour(const QImage& panel, int col, int row) {
-    return panel.pixel(2 + 6 * col + 2, 2 + 6 * row + 2);
+    return panel.pixel(kPanelEdge + kCellPitch * col + 2, kPanelEdge + kCellPitch * row + 2);
   }
-  // The cells' colours in the panel, with the cells shown whole (66 x 66 of them).
+  // The colours of the cells that the panel shows whole.
   std::map<QRgb, int> Colours(const QImage& panel) {
     std::map<QRgb, int> count;
-    for (int row = 0; row < 66; ++row)
-      for (int col = 0; col < 66; ++col) ++count[CellColour(panel, col, row)];
+    for (int row = 0; row < kWholeCells; ++row)
+      for (int col = 0; col < kWholeCells; ++col) ++count[CellColour(panel, col, row)];
     return count;
   }
   QImage Panel() { return test::Grab(form.ZeichenPanel); }
 
   void SetAllStates(long double value) {
-    for (int row = 0; row < 67; ++row)
-      for (int col = 0; col < 67; ++col) form.CellGrid().Cells(col, row).SetState(value);
+    for (int row = 0; row < kGridCells; ++row)
+      for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(value);
   }
 
   TForm1 form;
@@ -63,8 +63,9 @@ class Form : public testing::Test {
 
 TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Spatial Averaging"));
-  EXPECT_EQ(form.ZeichenPanel->geometry(), QRect(8, 9, 404, 404));
-  EXPECT_EQ(form.ZeichenPanel->contentsRect(), QRect(2, 2, 400, 400));
+  EXPECT_EQ(form.ZeichenPanel->geometry(), QRect(8, 9, kPanelSize, kPanelSize));
+  EXPECT_EQ(form.ZeichenPanel->contentsRect(),
+            QRect(kPanelEdge, kPanelEdge, kPanelInside, kPanelInside));
   EXPECT_EQ(form.B_setup->geometry(), QRect(428, 8, 75, 25));
   EXPECT_EQ(form.B_start->geometry(), QRect(514, 8, 75, 25));
   EXPECT_EQ(form.B_stop->geometry(), QRect(612, 8, 75, 25));
@@ -109,11 +110,12 @@ TEST_F(Form, TheWindowShowsTheProgramsOwnIconWithoutAnInstallation) {
 }
 
 TEST_F(Form, CellImageFillsThePanelsInsideAndIsClippedToIt) {
-  EXPECT_EQ(form.CellImage->size(), QSize(404, 404));
-  EXPECT_EQ(form.CellImage->mapTo(form.ZeichenPanel, QPoint(0, 0)), QPoint(2, 2));
-  EXPECT_EQ(form.CellImage->visibleRegion().boundingRect(), QRect(0, 0, 400, 400));
-  EXPECT_EQ(form.CellGrid().ColCount(), 67);
-  EXPECT_EQ(form.CellGrid().RowCount(), 67);
+  EXPECT_EQ(form.CellImage->size(), QSize(kPanelSize, kPanelSize));
+  EXPECT_EQ(form.CellImage->mapTo(form.ZeichenPanel, QPoint(0, 0)), QPoint(kPanelEdge, kPanelEdge));
+  EXPECT_EQ(form.CellImage->visibleRegion().boundingRect(),
+            QRect(0, 0, kPanelInside, kPanelInside));
+  EXPECT_EQ(form.CellGrid().ColCount(), kGridCells);
+  EXPECT_EQ(form.CellGrid().RowCount(), kGridCells);
 }
 
 TEST_F(Form, TabOrderRunsFromNewSetupToGoOnAndFocusStartsOnNewSetup) {
@@ -154,8 +156,8 @@ TEST_F(Form, StartsRunningWithABlackAndWhitePattern) {
   EXPECT_EQ(colours.size(), 2u);
   EXPECT_GT(colours.count(kWhite), 0u);
   EXPECT_GT(colours.count(kBlack), 0u);
-  for (int row = 0; row < 66; ++row)
-    for (int col = 0; col < 66; ++col)
+  for (int row = 0; row < kWholeCells; ++row)
+    for (int col = 0; col < kWholeCells; ++col)
       ASSERT_EQ(CellColour(panel, col, row),
                 fresh.CellGrid().Cells(col, row).State() > 0 ? kWhite : kBlack);
 }
@@ -167,8 +169,8 @@ TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
   EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
   const QImage panel = Panel();
   int green = 0;
-  for (int row = 0; row < 66; ++row) {
-    for (int col = 0; col < 66; ++col) {
+  for (int row = 0; row < kWholeCells; ++row) {
+    for (int col = 0; col < kWholeCells; ++col) {
       const TCell& cell = form.CellGrid().Cells(col, row);
       const QRgb colour = CellColour(panel, col, row);
       if (cell.Highlighted) {
@@ -182,7 +184,7 @@ TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
   }
   EXPECT_LE(green, 1);
   // The cut-off last row and column: 4 of their 6 pixels show, inside the sunken edge.
-  EXPECT_EQ(panel.pixel(401, 100), CellColour(panel, 66, 16));
+  EXPECT_EQ(panel.pixel(kPanelEdge + kPanelInside - 1, 100), CellColour(panel, kWholeCells, 16));
 }
 
 TEST_F(Form, StopPausesAndReStartOrGoOnResume) {
@@ -218,8 +220,8 @@ TEST_F(Form, NewSetupWhilePausedShowsAFreshPatternAndKeepsTheLabel) {
   form.Timer1Timer();
   form.Timer1Timer();
   TCell* highlighted = nullptr;
-  for (int row = 0; row < 67; ++row)
-    for (int col = 0; col < 67; ++col)
+  for (int row = 0; row < kGridCells; ++row)
+    for (int col = 0; col < kGridCells; ++col)
       if (form.CellGrid().Cells(col, row).Highlighted)
         highlighted = &form.CellGrid().Cells(col, row);
   ASSERT_NE(highlighted, nullptr);
@@ -399,7 +401,8 @@ TEST_F(Form, TheScreenShowsThePictureWhenFramesRepaintOnlyWhatChangedAtThePixelR
   test::ProcessFor(80);
   // The offscreen screen cuts a grab at the window's size counted in device pixels: at a
   // ratio above 1 the upper left of the panel, 30 by 16 cells, is what it can give.
-  const QSize size = form.devicePixelRatioF() > 1 ? QSize(180, 100) : QSize(400, 400);
+  const QSize size =
+      form.devicePixelRatioF() > 1 ? QSize(180, 100) : QSize(kPanelInside, kPanelInside);
   const QImage screen = form.windowHandle()
                             ->screen()
                             ->grabWindow(form.winId(), 10, 11, size.width(), size.height())
@@ -416,15 +419,15 @@ TEST_F(Form, TheCellImagePaintsTheSamePictureOnADeviceThatIsNoImage) {
   // A picture records what is painted as commands, so the image takes its other way there.
   form.Timer1Timer();
   QPicture recording;
-  form.CellImage->render(&recording, QPoint(), QRegion(0, 0, 400, 400));
-  QImage replayed(400, 400, QImage::Format_RGB32);
+  form.CellImage->render(&recording, QPoint(), QRegion(0, 0, kPanelInside, kPanelInside));
+  QImage replayed(kPanelInside, kPanelInside, QImage::Format_RGB32);
   replayed.fill(Qt::blue);
   QPainter painter(&replayed);
   painter.drawPicture(0, 0, recording);
   painter.end();
-  EXPECT_EQ(
-      replayed,
-      form.CellImage->grab(QRect(0, 0, 400, 400)).toImage().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(replayed, form.CellImage->grab(QRect(0, 0, kPanelInside, kPanelInside))
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Form, CellsStaySharpAtTheScreensPixelRatio) {
@@ -432,12 +435,13 @@ TEST_F(Form, CellsStaySharpAtTheScreensPixelRatio) {
                            ? qEnvironmentVariable("SA_EXPECT_PIXEL_RATIO").toDouble()
                            : 1.0;
   form.Timer1Timer();
-  const QImage image =
-      form.CellImage->grab(QRect(0, 0, 400, 400)).toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(image.width(), qRound(400 * ratio));
-  const int block = qRound(6 * ratio);
-  for (int row = 0; row < 66; row += 5) {
-    for (int col = 0; col < 66; col += 3) {
+  const QImage image = form.CellImage->grab(QRect(0, 0, kPanelInside, kPanelInside))
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.width(), qRound(kPanelInside * ratio));
+  const int block = qRound(kCellPitch * ratio);
+  for (int row = 0; row < kWholeCells; row += 5) {
+    for (int col = 0; col < kWholeCells; col += 3) {
       const QRgb inside = image.pixel(col * block + block / 2, row * block + block / 2);
       const TCell& cell = form.CellGrid().Cells(col, row);
       if (cell.Highlighted) continue;

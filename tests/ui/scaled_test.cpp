@@ -139,8 +139,8 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
   const double ratio = form.devicePixelRatioF();
   ASSERT_EQ(ratio, ExpectedRatio());
   // Greys of many levels, and the largest value in the middle of the grid.
-  for (int row = 0; row < 67; ++row)
-    for (int col = 0; col < 67; ++col)
+  for (int row = 0; row < kGridCells; ++row)
+    for (int col = 0; col < kGridCells; ++col)
       form.CellGrid().Cells(col, row).SetState(((col * 7 + row * 13) % 11) / 11.0L - 0.5L);
   form.CellGrid().Cells(30, 30).SetState(3.0L);
   form.Timer1Timer();
@@ -153,30 +153,31 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
   };
   const TSquareCanvas& canvas = form.CellImage->Canvas();
   const int highlighted = [&] {
-    for (int i = 0; i < 67 * 67; ++i)
-      if (form.CellGrid().Cells(i % 67, i / 67).Highlighted) return i;
+    for (int i = 0; i < kGridCells * kGridCells; ++i)
+      if (form.CellGrid().Cells(i % kGridCells, i / kGridCells).Highlighted) return i;
     return -1;
   }();
   ASSERT_GE(highlighted, 0);
   // One of the five cells the 3 reached.
-  ASSERT_LE(std::abs(highlighted % 67 - 30) + std::abs(highlighted / 67 - 30), 1);
+  ASSERT_LE(std::abs(highlighted % kGridCells - 30) + std::abs(highlighted / kGridCells - 30), 1);
   // Every cell shown whole and away from the panel's edges, where the screen's own rounding of
   // the panel may take a device pixel: a block 6 logical pixels wide, give or take one device
   // pixel where the scale is fractional, of one colour, or green inside a grey rim.
-  for (int row = 1; row < 66; ++row) {
-    for (int col = 1; col < 66; ++col) {
+  for (int row = 1; row < kWholeCells; ++row) {
+    for (int col = 1; col < kWholeCells; ++col) {
       const QRect block(
-          QPoint(device(6 * col, origin.x()), device(6 * row, origin.y())),
-          QPoint(device(6 * col + 6, origin.x()) - 1, device(6 * row + 6, origin.y()) - 1));
-      ASSERT_LE(std::abs(block.width() - 6 * ratio), 1.0) << col << ", " << row;
-      ASSERT_LE(std::abs(block.height() - 6 * ratio), 1.0) << col << ", " << row;
+          QPoint(device(kCellPitch * col, origin.x()), device(kCellPitch * row, origin.y())),
+          QPoint(device(kCellPitch * col + kCellPitch, origin.x()) - 1,
+                 device(kCellPitch * row + kCellPitch, origin.y()) - 1));
+      ASSERT_LE(std::abs(block.width() - kCellPitch * ratio), 1.0) << col << ", " << row;
+      ASSERT_LE(std::abs(block.height() - kCellPitch * ratio), 1.0) << col << ", " << row;
       // A grey reads the same in either byte order.
-      const QRgb grey = 0xFF000000 | canvas.Pixel(6 * col, 6 * row);
-      const bool isGreen = row * 67 + col == highlighted;
-      const int left = DeviceWidth(6 * col + origin.x(), ratio);
-      const int right = DeviceWidth(6 * col + 5 + origin.x(), ratio);
-      const int top = DeviceWidth(6 * row + origin.y(), ratio);
-      const int bottom = DeviceWidth(6 * row + 5 + origin.y(), ratio);
+      const QRgb grey = 0xFF000000 | canvas.Pixel(kCellPitch * col, kCellPitch * row);
+      const bool isGreen = row * kGridCells + col == highlighted;
+      const int left = DeviceWidth(kCellPitch * col + origin.x(), ratio);
+      const int right = DeviceWidth(kCellPitch * col + kCellPitch - 1 + origin.x(), ratio);
+      const int top = DeviceWidth(kCellPitch * row + origin.y(), ratio);
+      const int bottom = DeviceWidth(kCellPitch * row + kCellPitch - 1 + origin.y(), ratio);
       for (int y = block.top(); y <= block.bottom(); ++y) {
         for (int x = block.left(); x <= block.right(); ++x) {
           const bool rim = x < block.left() + left || x > block.right() - right ||
