@@ -7,15 +7,11 @@
 #include <cstring>
 #include <limits>
 
-#include "Rounding.h"
-#include "SquareCanvas.h"
-
 namespace sa {
 namespace {
 
 constexpr long double NeighbourhoodSize = 5.0L;
 constexpr long double SetupGreyFactor = 127.5L;
-constexpr long double GreyRange = 255.0L;
 
 std::int32_t CountFor(int pixels) {
   return std::max(RoundToInt(static_cast<long double>(pixels) / TCellGrid::CellSpacing), 0);
@@ -144,17 +140,6 @@ struct TLargest {
   }
 };
 
-// Pass 3: the grey levels relative to the largest magnitude, -magnitude black and +magnitude
-// white, and every cell painted.
-template <typename TCanvas>
-void PaintCells(std::vector<TCell>& cells, long double magnitude, TCanvas& canvas) {
-  const long double scale = GreyRange / (magnitude * 2.0L);
-  for (TCell& cell : cells) {
-    cell.GreyLevel = RoundToInt((magnitude + cell.State()) * scale);
-    cell.Draw(canvas);
-  }
-}
-
 }  // namespace
 
 void TCellGrid::SumNeighbours(int col, int row) {
@@ -213,7 +198,7 @@ void TCellGrid::SumTwoRows(int row) {
   }
 }
 
-TStepResult TCellGrid::Step(Canvas& canvas) {
+TStepResult TCellGrid::Average() {
   TStepResult result;
   if (FCells.empty()) return result;
 
@@ -252,25 +237,21 @@ TStepResult TCellGrid::Step(Canvas& canvas) {
 
   const std::size_t maxIndex = largest.Index;
   const long double max = largest.Magnitude.IsZero() ? 0.0L : FCells[maxIndex].State();
-  const long double magnitude = std::fabs(max);
   if (max == 0.0L) return result;
 
   FCells[maxIndex].Highlighted = true;
-  // The window's canvas is painted with its drawing inlined; any other through its interface.
-  if (auto* squares = dynamic_cast<TSquareCanvas*>(&canvas))
-    PaintCells(FCells, magnitude, *squares);
-  else
-    PaintCells(FCells, magnitude, canvas);
-  // The count stops at its largest value: after 2^31 - 1 steps (some 25 days at a thousand a
-  // second) it stays there, never more than the steps done, and never wraps round to negative
-  // counts that would start the chart afresh.
-  if (FStepCount < std::numeric_limits<std::int32_t>::max()) ++FStepCount;
-
   result.Stopped = false;
   result.Max = max;
   result.MaxCol = static_cast<std::int32_t>(maxIndex % static_cast<std::size_t>(FColCount));
   result.MaxRow = static_cast<std::int32_t>(maxIndex / static_cast<std::size_t>(FColCount));
   return result;
+}
+
+void TCellGrid::CountStep() {
+  // The count stops at its largest value: after 2^31 - 1 steps (some 25 days at a thousand a
+  // second) it stays there, never more than the steps done, and never wraps round to negative
+  // counts that would start the chart afresh.
+  if (FStepCount < std::numeric_limits<std::int32_t>::max()) ++FStepCount;
 }
 
 }  // namespace sa

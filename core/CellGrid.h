@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <vector>
 
 #include "Canvas.h"
+#include "Rounding.h"
 #include "cell_P.h"
 
 namespace sa {
@@ -29,6 +31,7 @@ class TCellGrid {
   static constexpr int CellSpacing = 6;
   static constexpr int CellHalfSize = 3;
   static constexpr int CellOffset = 3;
+  static constexpr long double GreyRange = 255.0L;
 
   // A grid for a drawing area of width x height pixels: each count is the size / 6 rounded to
   // nearest, ties to even, and 0 for 3 pixels or less. Cells come with SetupCells.
@@ -44,8 +47,11 @@ class TCellGrid {
   // Adds the values of the cell and of its left, right, lower and upper neighbours, in that
   // order, to the cell's neighbourhood sum.
   void SumNeighbours(int col, int row);
-  // One averaging step; repaints every cell unless all values are 0.
-  TStepResult Step(Canvas& canvas);
+  // One averaging step; repaints every cell unless all values are 0. For any class of canvas,
+  // so that whoever paints a canvas whose class it knows has the cells' drawing inlined; on a
+  // Canvas& the cells paint through the interface.
+  template <typename TCanvas>
+  TStepResult Step(TCanvas& canvas);
 
   // Completed steps since the last set-up, up to 2147483647, where it stays; the owner resets
   // it after each set-up.
@@ -63,6 +69,14 @@ class TCellGrid {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(FColCount) +
            static_cast<std::size_t>(col);
   }
+  // Passes 1 and 2 of a step, and the highlight: the new values and the first cell of the
+  // largest magnitude, stopped where that is 0. Neither paints nor counts.
+  TStepResult Average();
+  // Pass 3: the grey levels relative to the largest magnitude, -magnitude black and +magnitude
+  // white, and every cell painted.
+  template <typename TCanvas>
+  void PaintCells(long double magnitude, TCanvas& canvas);
+  void CountStep();
   // The sums of one row from the values before the step, each divided by 5: the row's new values.
   void SumRow(int row);
   // The same for the rows `row` and `row + 1`.
@@ -80,5 +94,23 @@ class TCellGrid {
   std::optional<std::uint32_t> FixedSeed;
   std::mt19937 Random;
 };
+
+template <typename TCanvas>
+TStepResult TCellGrid::Step(TCanvas& canvas) {
+  const TStepResult result = Average();
+  if (result.Stopped) return result;
+  PaintCells(std::fabs(result.Max), canvas);
+  CountStep();
+  return result;
+}
+
+template <typename TCanvas>
+void TCellGrid::PaintCells(long double magnitude, TCanvas& canvas) {
+  const long double scale = GreyRange / (magnitude * 2.0L);
+  for (TCell& cell : FCells) {
+    cell.GreyLevel = RoundToInt((magnitude + cell.State()) * scale);
+    cell.Draw(canvas);
+  }
+}
 
 }  // namespace sa

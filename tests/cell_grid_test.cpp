@@ -10,7 +10,6 @@
 
 #include "BitmapCanvas.h"
 #include "CellGrid.h"
-#include "SquareCanvas.h"
 
 namespace sa {
 namespace {
@@ -363,32 +362,6 @@ TEST_P(CellGridShapes, ManyStepsMatchAPlainReferenceBitForBit) {
 INSTANTIATE_TEST_SUITE_P(Shapes, CellGridShapes,
                          testing::Values(Position{5, 3}, Position{4, 4}, Position{3, 2},
                                          Position{6, 1}, Position{1, 5}, Position{7, 6}));
-
-TEST(CellGrid, PaintsTheSamePictureOnTheSquareCanvasAsOnABitmap) {
-  // 5 x 3 cells on a surface two pixels wider and higher than the grid, as the window's panel.
-  TBitmapCanvas pixels(32, 20);
-  TSquareCanvas squares(32, 20, TCellGrid::CellSpacing);
-  TCellGrid onPixels(32, 20), onSquares(32, 20);
-  onPixels.UseFixedSeed(5);
-  onSquares.UseFixedSeed(5);
-  onPixels.SetupCells(pixels);
-  onSquares.SetupCells(squares);
-  auto same = [&] {
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 32; ++x)
-        if (pixels.Pixel(x, y) != squares.Pixel(x, y)) return false;
-    return true;
-  };
-  EXPECT_TRUE(same()) << "after the set-up";
-  for (int step = 1; step <= 3; ++step) {
-    onPixels.Step(pixels);
-    onSquares.Step(squares);
-    EXPECT_TRUE(same()) << "after step " << step;
-  }
-  onPixels.ResetCells(pixels);
-  onSquares.ResetCells(squares);
-  EXPECT_TRUE(same()) << "after a new set-up";
-}
 
 TEST(CellGrid, TheStepCountStopsAtItsLargestValue) {
   Fixture f(3, 3, {{{1, 1}, 1.0L}});

@@ -38,9 +38,11 @@ class TSquareCanvas final : public Canvas {
     int Left, Top, Right, Bottom;
     bool operator==(const TArea&) const = default;
   };
-  // The areas whose pixels changed since the last call (all that was drawn, before the first),
-  // row of squares by row of squares, rows with the same columns merged; and forgets them.
-  // Drawing a square just as it was changes nothing.
+  // The areas whose pixels changed since the last call (since the canvas was made, black, before
+  // the first), row of squares by row of squares, rows with the same columns merged, and an area
+  // around whatever else was painted; and forgets them. Every changed pixel lies in one of them.
+  // A square drawn again in the colours it showed is no change, whether it was held as a record
+  // or as pixels.
   std::vector<TArea> TakeChanges();
 
   // Writes the picture into `target` as opaque words 0xFFRRGGBB (red in the third byte, the
@@ -52,7 +54,8 @@ class TSquareCanvas final : public Canvas {
 
  private:
   static constexpr TColor ColourBits = 0xFFFFFF;
-  // Set in a square's pen word where the record holds the square's picture.
+  // Set in a square's pen word where the record holds the square's picture; and in the pen word
+  // of what it showed at the last TakeChanges where that was a square's picture, rim and inside.
   static constexpr std::uint32_t HeldBit = 0x01000000;
 
   // Where a square starts at x (or y): its column (or its row's first index); -1 elsewhere.
@@ -63,10 +66,13 @@ class TSquareCanvas final : public Canvas {
   }
   // Notes the rectangle as a square's record if it is one; whether it was.
   bool HoldSquare(int left, int top, int right, int bottom) {
-    // On the surface first: then left + FPitch and top + FPitch cannot overflow.
+    // In unsigned arithmetic, which cannot overflow: where a square starts at left, left + FPitch
+    // lies on the surface, so a difference of FPitch modulo 2^32 is one of FPitch exactly.
+    const auto pitch = static_cast<unsigned>(FPitch);
     if (static_cast<unsigned>(left) >= static_cast<unsigned>(Width()) ||
-        static_cast<unsigned>(top) >= static_cast<unsigned>(Height()) || right != left + FPitch ||
-        bottom != top + FPitch)
+        static_cast<unsigned>(top) >= static_cast<unsigned>(Height()) ||
+        static_cast<unsigned>(right) - static_cast<unsigned>(left) != pitch ||
+        static_cast<unsigned>(bottom) - static_cast<unsigned>(top) != pitch)
       return false;
     if (PenWidth() > 1 && (PenColor() & ColourBits) != (BrushColor() & ColourBits)) return false;
     const int col = FSquareAtX[static_cast<std::size_t>(left)];
@@ -78,6 +84,15 @@ class TSquareCanvas final : public Canvas {
     return true;
   }
   bool Held(std::size_t square) const { return (FPens[square] & HeldBit) != 0; }
+  // Whether the held square shows what it showed at the last TakeChanges.
+  bool ShowsAsSeen(std::size_t square) const {
+    // Squares of two pixels or less are all rim: their brush shows nowhere.
+    return FPens[square] == FSeenPens[square] &&
+           (FPitch <= 2 || FBrushes[square] == FSeenBrushes[square]);
+  }
+  // Notes what the square's pixels show as its seen record: a rim and an inside, or neither.
+  void SeePixels(int col, int row);
+  void NoteChangedPixels(const TArea& area);
   void PaintPixels(int left, int top, int right, int bottom);
   // Paints the held squares that the rectangle touches into pixels, and lets them go.
   void ReleaseSquares(int left, int top, int right, int bottom);
@@ -99,8 +114,8 @@ class TSquareCanvas final : public Canvas {
   std::vector<TColor> FBrushes;
   // Everything that is not a held square.
   TBitmapCanvas FPixels;
-  // The records as TakeChanges last saw them, which it compares the squares with, so that
-  // drawing costs nothing more; and an area around whatever was painted into pixels since.
+  // What each square showed when TakeChanges last looked, which it compares the squares with, so
+  // that drawing costs nothing more; and an area around the pixels that may have changed since.
   std::vector<std::uint32_t> FSeenPens;
   std::vector<TColor> FSeenBrushes;
   TArea FChangedPixels{0, 0, 0, 0};

@@ -24,8 +24,8 @@ TSquareCanvas::TSquareCanvas(int width, int height, int pitch)
       FPens(static_cast<std::size_t>(FCols) * static_cast<std::size_t>(FRows)),
       FBrushes(FPens.size()),
       FPixels(width, height),
-      FSeenPens(FPens),
-      FSeenBrushes(FBrushes),
+      FSeenPens(FPens.size(), clBlack | HeldBit),
+      FSeenBrushes(FPens.size(), clBlack),
       FRimLine(static_cast<std::size_t>(FCols) * static_cast<std::size_t>(std::max(pitch, 0))),
       FInsideLine(FRimLine.size()),
       FLine(static_cast<std::size_t>(FPixels.Width())) {}
@@ -37,13 +37,23 @@ std::vector<int> TSquareCanvas::SquareStarts(int pixels, int pitch, int count, i
 }
 
 std::vector<TSquareCanvas::TArea> TSquareCanvas::TakeChanges() {
+  const TArea pixels = FChangedPixels;
+  auto touchesPixels = [&](int col, int row) {
+    return col * FPitch < pixels.Right && (col + 1) * FPitch > pixels.Left &&
+           row * FPitch < pixels.Bottom && (row + 1) * FPitch > pixels.Top;
+  };
   std::vector<TArea> areas;
   for (int row = 0; row < FRows; ++row) {
-    // The changed squares of the row, from the first to the last.
+    // The changed held squares of the row, from the first to the last.
     int from = FCols, to = 0;
     for (int col = 0; col < FCols; ++col) {
       const std::size_t i = SquareIndex(col, row);
-      if (FPens[i] == FSeenPens[i] && FBrushes[i] == FSeenBrushes[i]) continue;
+      if (!Held(i)) {
+        // Pixels change only within the pixel area, which is reported whole.
+        if (touchesPixels(col, row)) SeePixels(col, row);
+        continue;
+      }
+      if (ShowsAsSeen(i)) continue;
       FSeenPens[i] = FPens[i];
       FSeenBrushes[i] = FBrushes[i];
       from = std::min(from, col);
@@ -57,23 +67,40 @@ std::vector<TSquareCanvas::TArea> TSquareCanvas::TakeChanges() {
     else
       areas.push_back(area);
   }
-  if (FChangedPixels.Left < FChangedPixels.Right) areas.push_back(FChangedPixels);
+  if (pixels.Left < pixels.Right) areas.push_back(pixels);
   FChangedPixels = {0, 0, 0, 0};
   return areas;
+}
+
+void TSquareCanvas::SeePixels(int col, int row) {
+  const int left = col * FPitch, top = row * FPitch;
+  const TColor rim = FPixels.Pixel(left, top);
+  const TColor inside = FPitch > 2 ? FPixels.Pixel(left + 1, top + 1) : rim;
+  bool square = true;
+  for (int y = top; y < top + FPitch && square; ++y) {
+    for (int x = left; x < left + FPitch && square; ++x) {
+      const bool onRim = x == left || y == top || x == left + FPitch - 1 || y == top + FPitch - 1;
+      square = FPixels.Pixel(x, y) == (onRim ? rim : inside);
+    }
+  }
+  const std::size_t i = SquareIndex(col, row);
+  FSeenPens[i] = square ? rim | HeldBit : 0;
+  FSeenBrushes[i] = inside;
+}
+
+void TSquareCanvas::NoteChangedPixels(const TArea& area) {
+  TArea& changed = FChangedPixels;
+  changed = changed.Left < changed.Right
+                ? TArea{std::min(changed.Left, area.Left), std::min(changed.Top, area.Top),
+                        std::max(changed.Right, area.Right), std::max(changed.Bottom, area.Bottom)}
+                : area;
 }
 
 void TSquareCanvas::PaintPixels(int left, int top, int right, int bottom) {
   if (left >= right || top >= bottom) return;
   const TArea painted{std::max(left, 0), std::max(top, 0), std::min(right, Width()),
                       std::min(bottom, Height())};
-  if (painted.Left < painted.Right && painted.Top < painted.Bottom) {
-    TArea& changed = FChangedPixels;
-    changed = changed.Left < changed.Right
-                  ? TArea{std::min(changed.Left, painted.Left), std::min(changed.Top, painted.Top),
-                          std::max(changed.Right, painted.Right),
-                          std::max(changed.Bottom, painted.Bottom)}
-                  : painted;
-  }
+  if (painted.Left < painted.Right && painted.Top < painted.Bottom) NoteChangedPixels(painted);
   ReleaseSquares(left, top, right, bottom);
   FPixels.SetPenWidth(PenWidth());
   FPixels.SetPenColor(PenColor());
@@ -92,8 +119,9 @@ void TSquareCanvas::ReleaseSquares(int left, int top, int right, int bottom) {
     for (int col = left / FPitch; col <= (right - 1) / FPitch; ++col) {
       const std::size_t i = SquareIndex(col, row);
       if (!Held(i)) continue;
-      // Its pixels show what the record did: as seen, it stays unchanged.
-      if (FSeenPens[i] == FPens[i]) FSeenPens[i] &= ~HeldBit;
+      // Its pixels show what the record did, which may differ from what was seen.
+      if (!ShowsAsSeen(i))
+        NoteChangedPixels({col * FPitch, row * FPitch, (col + 1) * FPitch, (row + 1) * FPitch});
       FPens[i] &= ~HeldBit;
       FPixels.SetPenColor(FPens[i]);
       FPixels.SetBrushColor(FBrushes[i]);

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "BitmapCanvas.h"
+#include "CanvasRules.h"
+#include "CellGrid.h"
 #include "SquareCanvas.h"
 
 namespace sa {
 namespace {
+
+using test::Apply;
+using test::Draw;
 
 // 15 x 13 pixels with squares of 6: two by two whole squares, three columns and one row of
 // pixels beyond them.
@@ -20,21 +28,6 @@ constexpr int kPitch = 6;
 constexpr TColor kGrey = 0x808080;
 constexpr TColor kPen = 0x112233;
 constexpr TColor kBrush = 0x445566;
-
-struct Draw {
-  int penWidth;
-  TColor pen;
-  TColor brush;
-  int left, top, right, bottom;
-};
-
-template <typename TCanvas>
-void Apply(TCanvas& canvas, const Draw& draw) {
-  canvas.SetPenWidth(draw.penWidth);
-  canvas.SetPenColor(draw.pen);
-  canvas.SetBrushColor(draw.brush);
-  canvas.Rectangle(draw.left, draw.top, draw.right, draw.bottom);
-}
 
 // The colour as an opaque 0xFFRRGGBB word.
 std::uint32_t Screen(TColor colour) {
@@ -59,6 +52,33 @@ std::string Differences(const TSquareCanvas& squares, const TBitmapCanvas& pixel
       const TColor expected = pixels.Pixel(x, y);
       if (squares.Pixel(x, y) != expected || rendered[y * kWidth + x] != Screen(expected))
         found += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return found;
+}
+
+// The canvas's pixels, row after row.
+std::vector<TColor> Picture(const TSquareCanvas& canvas) {
+  std::vector<TColor> picture;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) picture.push_back(canvas.Pixel(x, y));
+  return picture;
+}
+
+// Takes the canvas's changes and names every pixel that differs from `before` but lies in none
+// of them.
+std::string Uncovered(TSquareCanvas& canvas, const std::vector<TColor>& before) {
+  const std::vector<TSquareCanvas::TArea> changes = canvas.TakeChanges();
+  const std::vector<TColor> now = Picture(canvas);
+  std::string found;
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * canvas.Width() + x);
+      if (now[i] == before[i]) continue;
+      const bool covered = std::any_of(changes.begin(), changes.end(), [&](const auto& a) {
+        return x >= a.Left && x < a.Right && y >= a.Top && y < a.Bottom;
+      });
+      if (!covered) found += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     }
   }
   return found;
@@ -128,6 +148,8 @@ void MixDrawings(int pitch) {
   const TColor colours[] = {kGrey, kPen, kBrush, clGreen};
   TSquareCanvas squares(kWidth, kHeight, pitch);
   TBitmapCanvas pixels(kWidth, kHeight);
+  // Every few drawings the changes are taken: each changed pixel must lie in them.
+  std::vector<TColor> seen = Picture(squares);
   for (int i = 0; i < 1000; ++i) {
     Draw draw{pen(random), colours[colour(random)], colours[colour(random)], 0, 0, 0, 0};
     if (kind(random) < 2) {
@@ -146,6 +168,10 @@ void MixDrawings(int pitch) {
     Apply(squares, draw);
     Apply(pixels, draw);
     ASSERT_EQ(Differences(squares, pixels), "") << "after drawing " << i;
+    if (i % 7 == 6) {
+      ASSERT_EQ(Uncovered(squares, seen), "") << "after drawing " << i;
+      seen = Picture(squares);
+    }
   }
 }
 
@@ -224,6 +250,138 @@ TEST(SquareCanvas, WithoutWholeSquaresEverythingIsPixels) {
       EXPECT_EQ(Differences(squares, pixels), "") << "pitch " << pitch;
     }
   }
+}
+
+TEST(SquareCanvas, ClipsEveryIntCoordinateAsTheRulesSay) {
+  // Pitches of a grid square, of a pixel, and beyond any surface, where a square's far edge
+  // lies beyond the int range.
+  for (const int pitch : {6, 1, INT_MAX}) {
+    test::RuleCanvas allRules(12, 6);
+    TSquareCanvas all(12, 6, pitch);
+    for (const Draw& draw : test::DrawingsAtTheIntLimits()) {
+      test::RuleCanvas rules(12, 6);
+      TSquareCanvas canvas(12, 6, pitch);
+      rules.Apply(draw);
+      Apply(canvas, draw);
+      EXPECT_EQ(test::DifferencesFromRules(canvas, rules, 12, 6), "")
+          << "pitch " << pitch << ", pen " << draw.penWidth << " at " << draw.left << ", "
+          << draw.top << ", " << draw.right << ", " << draw.bottom;
+      allRules.Apply(draw);
+      Apply(all, draw);
+    }
+    EXPECT_EQ(test::DifferencesFromRules(all, allRules, 12, 6), "") << "pitch " << pitch;
+  }
+}
+
+// A drawing, or (with `take`) a look at the changes, which must cover every changed pixel and,
+// where `expected` is given, be just those areas.
+struct ChangeStep {
+  Draw draw;
+  bool take = false;
+  std::optional<std::vector<TSquareCanvas::TArea>> expected = std::nullopt;
+};
+
+struct ChangeCase {
+  std::string name;
+  std::vector<ChangeStep> steps;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class SquareCanvasChanges : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(SquareCanvasChanges, CoverEveryChangedPixelAndNothingForASquareDrawnAsItWas) {
+  // Two squares side by side, as in the window's grid.
+  TSquareCanvas canvas(12, 6, kPitch);
+  std::vector<TColor> seen = Picture(canvas);
+  for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+    const ChangeStep& step = GetParam().steps[i];
+    if (!step.take) {
+      Apply(canvas, step.draw);
+      continue;
+    }
+    if (step.expected) {
+      TSquareCanvas copy = canvas;
+      EXPECT_EQ(copy.TakeChanges(), *step.expected) << "at step " << i;
+    }
+    EXPECT_EQ(Uncovered(canvas, seen), "") << "at step " << i;
+    seen = Picture(canvas);
+  }
+}
+
+using Areas = std::vector<TSquareCanvas::TArea>;
+const ChangeStep kTake{{}, true};
+const ChangeStep kTakeNothing{{}, true, Areas{}};
+const Draw kWhiteAll{1, clWhite, clWhite, 0, 0, 12, 6};
+const Draw kBlackLeft{1, clBlack, clBlack, 0, 0, 6, 6};
+const Draw kGreyLeft{1, kGrey, kGrey, 0, 0, 6, 6};
+const Draw kWhiteLeft{1, clWhite, clWhite, 0, 0, 6, 6};
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, SquareCanvasChanges,
+    testing::Values(
+        ChangeCase{"a held square let go by pixels over part of it",
+                   {{kWhiteAll},
+                    kTake,
+                    {kBlackLeft},
+                    {{1, clWhite, clWhite, 5, 0, 6, 1}},
+                    {{}, true, Areas{{0, 0, 6, 6}}}}},
+        ChangeCase{"pixels over a held square that was seen",
+                   {{kGreyLeft}, kTake, {{1, kPen, kBrush, 2, 2, 4, 4}}, kTake}},
+        ChangeCase{"pixels drawn again as a square of the colours they show",
+                   {{kWhiteAll}, kTake, {kWhiteLeft}, kTakeNothing}},
+        ChangeCase{"a held square drawn again", {{kGreyLeft}, kTake, {kGreyLeft}, kTakeNothing}},
+        ChangeCase{"a square let go, then held again in the colours seen before",
+                   {{kGreyLeft},
+                    kTake,
+                    {{2, kPen, kBrush, 0, 0, 6, 6}},
+                    kTake,
+                    {kGreyLeft},
+                    {{}, true, Areas{{0, 0, 6, 6}}}}},
+        ChangeCase{"let go and held again in another colour between two looks",
+                   {{kGreyLeft}, kTake, {{1, kPen, kBrush, 1, 1, 3, 3}}, {kBlackLeft}, kTake}},
+        ChangeCase{"a black square on the black start", {{kBlackLeft}, kTakeNothing}},
+        ChangeCase{"a square let go and drawn over in the colours it showed",
+                   {{kGreyLeft},
+                    kTake,
+                    {{1, kGrey, kGrey, 0, 0, 7, 6}},
+                    {{}, true, Areas{{0, 0, 7, 6}}},
+                    {kGreyLeft},
+                    kTakeNothing}}));
+
+TEST(CellGrid, PaintsTheSamePictureOnTheSquareCanvasAsOnABitmap) {
+  // 5 x 3 cells on a surface two pixels wider and higher than the grid, as the window's panel;
+  // on the square canvas as its own class, with the drawing inlined, and through Canvas.
+  TBitmapCanvas pixels(32, 20);
+  TSquareCanvas squares(32, 20, TCellGrid::CellSpacing);
+  TSquareCanvas squaresAsCanvas(32, 20, TCellGrid::CellSpacing);
+  Canvas& anyCanvas = squaresAsCanvas;
+  TCellGrid onPixels(32, 20), onSquares(32, 20), onAnyCanvas(32, 20);
+  onPixels.UseFixedSeed(5);
+  onSquares.UseFixedSeed(5);
+  onAnyCanvas.UseFixedSeed(5);
+  onPixels.SetupCells(pixels);
+  onSquares.SetupCells(squares);
+  onAnyCanvas.SetupCells(anyCanvas);
+  auto same = [&] {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (pixels.Pixel(x, y) != squares.Pixel(x, y) ||
+            pixels.Pixel(x, y) != squaresAsCanvas.Pixel(x, y))
+          return false;
+    return true;
+  };
+  EXPECT_TRUE(same()) << "after the set-up";
+  for (int step = 1; step <= 3; ++step) {
+    onPixels.Step(pixels);
+    onSquares.Step(squares);
+    onAnyCanvas.Step(anyCanvas);
+    EXPECT_TRUE(same()) << "after step " << step;
+  }
+  onPixels.ResetCells(pixels);
+  onSquares.ResetCells(squares);
+  onAnyCanvas.ResetCells(anyCanvas);
+  EXPECT_TRUE(same()) << "after a new set-up";
 }
 
 }  // namespace
