@@ -12,11 +12,14 @@
 #include "CellImage.h"
 #include "Chart.h"
 #include "CountLabel.h"
+#include "FrameClock.h"
 #include "Timer.h"
 #include "UiTestSupport.h"
 
 namespace sa {
 namespace {
+
+using namespace test;
 
 QAccessibleInterface* Interface(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);
@@ -67,8 +70,8 @@ TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
       [&] { return Description(form.ZeichenPanel).contains(QStringLiteral("green cell")); }));
   const TStepResult result = [&] {
     TStepResult last;
-    for (int row = 0; row < 67; ++row)
-      for (int col = 0; col < 67; ++col)
+    for (int row = 0; row < kGridCells; ++row)
+      for (int col = 0; col < kGridCells; ++col)
         if (form.CellGrid().Cells(col, row).Highlighted) {
           last.MaxCol = col;
           last.MaxRow = row;
@@ -86,6 +89,21 @@ TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
   form.B_setupClick();
   EXPECT_TRUE(test::ProcessUntil(
       [&] { return Description(form.ZeichenPanel).endsWith(QStringLiteral("as set up.")); }));
+}
+
+TEST_F(Accessibility, AfterStopAndNewSetupThePanelDescribesTheNewSetup) {
+  QTest::mouseClick(form.B_go, Qt::LeftButton);
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 20; }, 10000));
+  QTest::mouseClick(form.B_stop, Qt::LeftButton);
+  ASSERT_TRUE(test::ProcessUntil(
+      [&] { return Description(form.ZeichenPanel).contains(QStringLiteral("green cell")); }));
+  // Long after the last frame, so that the set-up's frame may come at once.
+  test::ProcessFor(3 * TFrameClock::FrameMilliseconds);
+  QTest::mouseClick(form.B_setup, Qt::LeftButton);
+  EXPECT_TRUE(test::ProcessUntil([&] {
+    return Description(form.ZeichenPanel) ==
+           QStringLiteral("67 by 67 cells, each +1 in white or -1 in black, as set up.");
+  })) << Description(form.ZeichenPanel).toStdString();
 }
 
 // Counts what the widgets tell assistive technology, in place of the bridge to it.

@@ -77,7 +77,8 @@ bool ClipSegment(long double& x0, long double& y0, long double& x1, long double&
 
 }  // namespace
 
-TChart::TChart(QWidget* parent) : QWidget(parent), FRepaint(this) {
+TChart::TChart(QWidget* parent, TFrameClock* frames)
+    : QWidget(parent), FFrameRequest(frames, [this] { update(PlotArea()); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   FScaleFont = TahomaFont(11);
@@ -124,7 +125,7 @@ void TChart::MoveTo(double x, double y) { Append({false, x, y, FDataColor, FLine
 void TChart::DrawTo(double x, double y) { Append({true, x, y, FDataColor, FLineWidth}); }
 
 void TChart::Show() {
-  if (isVisible()) FRepaint.Request(PlotArea());
+  if (isVisible()) FFrameRequest.Request();
 }
 
 void TChart::resizeEvent(QResizeEvent* event) {

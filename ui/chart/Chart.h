@@ -7,7 +7,7 @@
 
 #include "Canvas.h"
 #include "ChartScale.h"
-#include "RepaintLimiter.h"
+#include "FrameClock.h"
 
 namespace sa {
 
@@ -24,7 +24,8 @@ class TChart : public QWidget {
   static constexpr int TopRim = 20;
   static constexpr int BottomRim = 40;
 
-  explicit TChart(QWidget* parent);
+  // Redraws in the frames of `frames`; without a clock, at each Show.
+  explicit TChart(QWidget* parent, TFrameClock* frames = nullptr);
 
   TChartScale& XScale() { return FXScale; }
   TChartScale& YScale() { return FYScale; }
@@ -41,7 +42,7 @@ class TChart : public QWidget {
   TColor DataColor() const { return FDataColor; }
   // Adds a line from the pen position to (x, y); nothing is drawn before the next Show.
   void DrawTo(double x, double y);
-  // When the control is visible, redraws the plot from all elements within a frame.
+  // When the control is visible, redraws the plot from all elements at the next frame.
   void Show();
 
   std::size_t ElementCount() const { return FElements.size(); }
@@ -111,7 +112,7 @@ class TChart : public QWidget {
   double FPenX = 0.0;           // pen position after the last element in the art
   double FPenY = 0.0;
   bool FPlotStale = false;  // the list was cleared after the last drawing
-  TRepaintLimiter FRepaint;
+  TFrameRequest FFrameRequest;
 };
 
 }  // namespace sa

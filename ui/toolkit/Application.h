@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <exception>
-#include <utility>
 
 namespace sa {
 
@@ -28,17 +27,5 @@ class TApplication : public QApplication {
 
 // Shows an error that left one of the program's handlers in the application's error box.
 void ShowHandlerError(const std::exception& error) noexcept;
-
-// Runs one of the program's handlers, for a signal or an event it is connected to. An error
-// that leaves the handler is shown here, at the handler's own boundary, so that no exception
-// travels through the toolkit's signal and event code.
-template <typename THandler>
-void RunHandler(THandler&& handler) {
-  try {
-    std::forward<THandler>(handler)();
-  } catch (const std::exception& error) {
-    ShowHandlerError(error);
-  }
-}
 
 }  // namespace sa

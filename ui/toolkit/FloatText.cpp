@@ -51,4 +51,19 @@ long double StrToFloat(const QString& text) {
   return value;
 }
 
+long double TFloatTextCache::StrToFloat(const QString& text) {
+  if (!FConverted || text != FText) {
+    FText = text;
+    FConverted = true;
+    FFailure = nullptr;
+    try {
+      FValue = sa::StrToFloat(text);
+    } catch (const EConvertError&) {
+      FFailure = std::current_exception();
+    }
+  }
+  if (FFailure) std::rethrow_exception(FFailure);
+  return FValue;
+}
+
 }  // namespace sa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace sa {
@@ -20,5 +21,19 @@ long double StrToFloat(const QString& text);
 
 // As StrToFloat, with the decimal separator given; false instead of an exception.
 bool TryStrToFloat(const QString& text, QChar decimalSeparator, long double& value);
+
+// StrToFloat for a text that changes seldom but is converted often, such as a field's text on
+// every tick: each new text is converted once, and a text that is no number throws the same
+// error every time.
+class TFloatTextCache {
+ public:
+  long double StrToFloat(const QString& text);
+
+ private:
+  QString FText;
+  bool FConverted = false;
+  long double FValue = 0.0L;
+  std::exception_ptr FFailure;
+};
 
 }  // namespace sa

@@ -11,7 +11,6 @@
 #include "CellImage.h"
 #include "Chart.h"
 #include "CountLabel.h"
-#include "FloatText.h"
 #include "Fonts.h"
 #include "MaxValueChart.h"
 #include "Timer.h"
@@ -59,8 +58,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, const QPoint& place) 
 
 template <typename TSender, typename TSignal>
 void TForm1::Connect(TSender* sender, TSignal signal, void (TForm1::*handler)()) {
-  connect(sender, signal, this,
-          [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+  connect(sender, signal, this, [this, handler] {
+    try {
+      (this->*handler)();
+    } catch (const std::exception& error) {
+      ShowHandlerError(error);
+    }
+  });
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -93,7 +97,7 @@ void TForm1::CreateComponents() {
   B_start = MakeButton(this, QStringLiteral("re-start"), QRect(514, 8, 75, 25));
   B_stop = MakeButton(this, QStringLiteral("stop"), QRect(612, 8, 75, 25));
   B_go = MakeButton(this, QStringLiteral("go on"), QRect(692, 8, 75, 25));
-  lbl_Steps = new TCountLabel(this, StepsRightEdge, 56);
+  lbl_Steps = new TCountLabel(this, StepsRightEdge, 56, &FFrames);
   lbl_Steps->setText(QStringLiteral("lbl_Steps"));
   lbl_timesteps = MakeLabel(this, QStringLiteral(": timesteps"), QPoint(512, 56));
   Edit_alpha = new QLineEdit(QStringLiteral("2"), this);
@@ -101,7 +105,7 @@ void TForm1::CreateComponents() {
   Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), QPoint(696, 64));
   // The caption names the field for assistive technology.
   Label2->setBuddy(Edit_alpha);
-  Chart1 = new TChart(this);
+  Chart1 = new TChart(this, &FFrames);
   Chart1->move(416, 112);
 
   setTabOrder(B_setup, Edit_alpha);
@@ -122,11 +126,11 @@ void TForm1::CreateComponents() {
 
 void TForm1::FormCreate() {
   FCellGrid = std::make_unique<TCellGrid>(ZeichenPanel->width(), ZeichenPanel->height());
-  CellImage = new TCellImage(FPanelInside, TCellGrid::CellSpacing);
+  CellImage = new TCellImage(FPanelInside, TCellGrid::CellSpacing, &FFrames);
   CellImage->move(0, 0);
   CellImage->resize(ZeichenPanel->width(), ZeichenPanel->height());
   FCellGrid->SetupCells(CellImage->Canvas());
-  CellImage->Invalidate();
+  CellImage->ShowSetup(FCellGrid->ColCount(), FCellGrid->RowCount());
   MakePanelAccessible();
   ChartFirstSetup();
   // Qt paints every widget double-buffered already; the panel needs no switch for it.
@@ -141,41 +145,25 @@ void TForm1::FormDestroy() {
   ZeichenPanel = nullptr;
 }
 
+// One tick. What it leaves (the picture, the count and the chart's new point) is shown by the
+// next frame.
 void TForm1::Timer1Timer() {
   const TPauseOnFailure pauseOnFailure(*Timer1);
-  CheckAlphaText();
+  FAlphaValue.StrToFloat(Edit_alpha->text());
+  // On the picture's own class, so that the cells' drawing is inlined.
   const TStepResult result = FCellGrid->Step(CellImage->Canvas());
   if (result.Stopped) {
     Timer1->SetEnabled(false);
     return;
   }
-  CellImage->Invalidate();
-  FLatestStep = result;
+  CellImage->ShowStep(result);
   lbl_Steps->setText(QString::number(FCellGrid->StepCount()));
   ChartAfterStep(result);
 }
 
-void TForm1::CheckAlphaText() {
-  // The alpha field scales nothing yet, but its text must be a number for the run to go on.
-  // The text changes seldom and ticks come every millisecond: it is converted once per text.
-  const QString text = Edit_alpha->text();
-  if (!FAlphaChecked || text != FAlphaText) {
-    FAlphaText = text;
-    FAlphaChecked = true;
-    FAlphaFailure = nullptr;
-    try {
-      StrToFloat(text);
-    } catch (const EConvertError&) {
-      FAlphaFailure = std::current_exception();
-    }
-  }
-  if (FAlphaFailure) std::rethrow_exception(FAlphaFailure);
-}
-
 void TForm1::B_setupClick() {
   FCellGrid->ResetCells(CellImage->Canvas());
-  CellImage->Invalidate();
-  FLatestStep.reset();
+  CellImage->ShowSetup(FCellGrid->ColCount(), FCellGrid->RowCount());
   ChartNewSetup();
   FCellGrid->SetStepCount(0);
 }
@@ -183,27 +171,10 @@ void TForm1::B_setupClick() {
 void TForm1::MakePanelAccessible() {
   MakeAccessible(ZeichenPanel, QAccessible::Graphic, [this](QAccessible::Text kind) {
     if (kind == QAccessible::Name) return QStringLiteral("Cell grid");
-    if (kind == QAccessible::Description) return PanelDescription();
+    if (kind == QAccessible::Description && CellImage) return CellImage->Description();
     return QString();
   });
-  // What the panel shows changes with each frame: assistive technology hears of it then.
-  CellImage->SetOnFrame([this] {
-    FShownStep = FLatestStep;
-    AnnounceChange(ZeichenPanel, QAccessible::DescriptionChanged);
-  });
-}
-
-QString TForm1::PanelDescription() const {
-  const QString grid =
-      QStringLiteral("%1 by %2 cells").arg(FCellGrid->ColCount()).arg(FCellGrid->RowCount());
-  if (!FShownStep) return grid + QStringLiteral(", each +1 in white or -1 in black, as set up.");
-  return grid + QStringLiteral(
-                    " in grey levels, black for minus and white for plus the largest magnitude. "
-                    "The largest value, %1, is in the green cell at column %2, row %3, counted "
-                    "from 0 at the top left.")
-                    .arg(QString::number(static_cast<double>(FShownStep->Max), 'g', 6))
-                    .arg(FShownStep->MaxCol)
-                    .arg(FShownStep->MaxRow);
+  CellImage->SetDescribedWidget(ZeichenPanel);
 }
 
 void TForm1::B_startClick() { Timer1->SetEnabled(true); }

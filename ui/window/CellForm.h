@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <QWidget>
-#include <exception>
 #include <memory>
-#include <optional>
 
 #include "CellGrid.h"
+#include "FloatText.h"
+#include "FrameClock.h"
 
 class QFrame;
 class QLabel;
@@ -22,7 +21,8 @@ class TTimer;
 
 // The main window: the drawing panel with the grid's picture, the buttons that pause, resume and
 // re-seed the run, the alpha field, the step count and the chart of the largest value. Its timer
-// runs one averaging step per tick.
+// runs one averaging step per tick; its frame clock shows what the handlers left, once they are
+// done, at most once a screen refresh.
 class TForm1 : public QWidget {
  public:
   explicit TForm1(QWidget* parent = nullptr);
@@ -56,27 +56,22 @@ class TForm1 : public QWidget {
 
  private:
   void CreateComponents();
-  // Connects a signal to one of the window's handlers, whose errors are shown at its boundary.
+  // Connects a signal to one of the window's handlers. An error that leaves the handler is
+  // shown there, so that none travels through the toolkit's signal code.
   template <typename TSender, typename TSignal>
   void Connect(TSender* sender, TSignal signal, void (TForm1::*handler)());
-  // Throws the conversion error of the alpha field's text, if it is no number.
-  void CheckAlphaText();
   // The panel for assistive technology: a graphic described as the last frame showed it.
   void MakePanelAccessible();
-  QString PanelDescription() const;
   // The chart's part in a first set-up, a new set-up and a step that did not stop.
   void ChartFirstSetup();
   void ChartNewSetup();
   void ChartAfterStep(const TStepResult& result);
 
+  TFrameClock FFrames;
   std::unique_ptr<TCellGrid> FCellGrid;
-  // The last step that was not stopped since the last set-up, and the one the panel showed
-  // at its last frame.
-  std::optional<TStepResult> FLatestStep;
-  std::optional<TStepResult> FShownStep;
-  QString FAlphaText;
-  bool FAlphaChecked = false;
-  std::exception_ptr FAlphaFailure;
+  // The alpha field's text as a number: it scales nothing yet, but must be one for the run to
+  // go on.
+  TFloatTextCache FAlphaValue;
   QWidget* FPanelInside = nullptr;
 };
 

@@ -3,30 +3,56 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "Accessibility.h"
 #include "DevicePixels.h"
 
 namespace sa {
 
-TCellImage::TCellImage(QWidget* parent, int squarePitch)
-    : QWidget(parent), FSquarePitch(squarePitch), FRepaint(this) {
+TCellImage::TCellImage(QWidget* parent, int squarePitch, TFrameClock* frames)
+    : QWidget(parent), FSquarePitch(squarePitch), FFrameRequest(frames, [this] { ShowFrame(); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TSquareCanvas& TCellImage::Canvas() {
-  if (!FCanvas) {
-    FCanvas = std::make_unique<TSquareCanvas>(width(), height(), FSquarePitch);
-    // A frame repaints only the squares drawn in another colour since the last one.
-    FRepaint.SetChangedAreas([this] {
-      QRegion changed;
-      for (const TSquareCanvas::TArea& area : FCanvas->TakeChanges())
-        changed += QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1));
-      return changed;
-    });
-  }
+  if (!FCanvas) FCanvas = std::make_unique<TSquareCanvas>(width(), height(), FSquarePitch);
   return *FCanvas;
 }
 
-void TCellImage::Invalidate() { FRepaint.Request(); }
+void TCellImage::ShowSetup(int cols, int rows) {
+  FGridCols = cols;
+  FGridRows = rows;
+  FLatestStep.reset();
+  FFrameRequest.Request();
+}
+
+void TCellImage::ShowStep(const TStepResult& step) {
+  FLatestStep = step;
+  FFrameRequest.Request();
+}
+
+void TCellImage::ShowFrame() {
+  FShownStep = FLatestStep;
+  // Only the squares drawn in another colour since the last frame are repainted.
+  if (FCanvas) {
+    QRegion changed;
+    for (const TSquareCanvas::TArea& area : FCanvas->TakeChanges())
+      changed += QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1));
+    if (!changed.isEmpty()) update(changed);
+  }
+  if (FDescribed) AnnounceChange(FDescribed, QAccessible::DescriptionChanged);
+}
+
+QString TCellImage::Description() const {
+  const QString grid = QStringLiteral("%1 by %2 cells").arg(FGridCols).arg(FGridRows);
+  if (!FShownStep) return grid + QStringLiteral(", each +1 in white or -1 in black, as set up.");
+  return grid + QStringLiteral(
+                    " in grey levels, black for minus and white for plus the largest magnitude. "
+                    "The largest value, %1, is in the green cell at column %2, row %3, counted "
+                    "from 0 at the top left.")
+                    .arg(QString::number(static_cast<double>(FShownStep->Max), 'g', 6))
+                    .arg(FShownStep->MaxCol)
+                    .arg(FShownStep->MaxRow);
+}
 
 bool TCellImage::PaintIntoDevice(QPainter& painter, const QRegion& region) {
   const std::optional<TDeviceImage> device = DeviceImage(painter, rect(), region);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
-#include <utility>
+#include <optional>
 #include <vector>
 
-#include "RepaintLimiter.h"
+#include "CellGrid.h"
+#include "FrameClock.h"
 #include "SquareCanvas.h"
 
 class QPainter;
@@ -21,31 +22,42 @@ namespace sa {
 // pixels become sharp blocks, never smoothed, one or more device pixels wide.
 class TCellImage : public QWidget {
  public:
-  TCellImage(QWidget* parent, int squarePitch);
+  // Shows what is drawn in the frames of `frames`; without a clock, at each change.
+  TCellImage(QWidget* parent, int squarePitch, TFrameClock* frames = nullptr);
 
   // The picture, made at the widget's size on first use; drawings on it persist.
   TSquareCanvas& Canvas();
-  // The picture has changed: the widget shows it from the next frame on, repainting what
-  // changed in it.
-  void Invalidate();
-  // Runs `handler` when a frame is to show the picture anew: once a frame at most.
-  void SetOnFrame(std::function<void()> handler) { FRepaint.SetOnRepaint(std::move(handler)); }
+  // The picture now shows a set-up of a grid of `cols` x `rows` cells, or a step of that grid
+  // that did not stop: the widget shows it from the next frame on, repainting what changed.
+  void ShowSetup(int cols, int rows);
+  void ShowStep(const TStepResult& step);
+  // The picture in words, as the last frame showed it, for assistive technology.
+  QString Description() const;
+  // Tells assistive technology at each frame that `widget`'s description, this one, changed.
+  void SetDescribedWidget(QWidget* widget) { FDescribed = widget; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void ShowFrame();
   // Renders the picture into the 32-bit image the painter paints on, at that image's own
   // pixels; false where the painter paints on anything else.
   bool PaintIntoDevice(QPainter& painter, const QRegion& region);
 
   int FSquarePitch;
   std::unique_ptr<TSquareCanvas> FCanvas;
+  int FGridCols = 0;
+  int FGridRows = 0;
+  // The last step shown since the set-up, in the picture and at the last frame.
+  std::optional<TStepResult> FLatestStep;
+  std::optional<TStepResult> FShownStep;
+  QWidget* FDescribed = nullptr;
   // Where the picture cannot go straight into the device: the picture as a screen image.
   QImage FFrame;
   std::vector<int> FCols;
   std::vector<int> FRows;
-  TRepaintLimiter FRepaint;
+  TFrameRequest FFrameRequest;
 };
 
 }  // namespace sa

@@ -7,19 +7,24 @@
 
 namespace sa {
 
-TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top)
-    : QWidget(parent), FMetrics(font()), FRightEdge(rightEdge), FRepaint(this) {
+TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* frames)
+    : QWidget(parent),
+      FMetrics(font()),
+      FRightEdge(rightEdge),
+      FFrameRequest(frames, [this] { ShowFrame(); }) {
   MeasureFont();
   move(rightEdge, top);
   // Read as static text holding the count; a new count is told once a frame at most.
   MakeAccessible(this, QAccessible::StaticText, [this](QAccessible::Text kind) {
     return kind == QAccessible::Name ? FText : QString();
   });
-  FRepaint.SetOnRepaint([this] {
-    if (!QAccessible::isActive() || FText == FAnnounced) return;
-    FAnnounced = FText;
-    AnnounceChange(this, QAccessible::NameChanged);
-  });
+}
+
+void TCountLabel::ShowFrame() {
+  update();
+  if (!QAccessible::isActive() || FText == FAnnounced) return;
+  FAnnounced = FText;
+  AnnounceChange(this, QAccessible::NameChanged);
 }
 
 bool TCountLabel::AllDigits(const QString& text) {
@@ -53,7 +58,7 @@ void TCountLabel::setText(const QString& text) {
       FDigitWidth > 0 && text.size() == FText.size() && AllDigits(text) && AllDigits(FText);
   FText = text;
   if (!sameWidth) FitToText();
-  FRepaint.Request();
+  FFrameRequest.Request();
 }
 
 QSize TCountLabel::sizeHint() const {

@@ -7,16 +7,17 @@
 #include <QVector>
 #include <QWidget>
 
-#include "RepaintLimiter.h"
+#include "FrameClock.h"
 
 namespace sa {
 
 // A label for a number that changes on every step: it sizes itself to its text with its right
-// edge in place, so a growing count grows to the left, and repaints at most once a frame.
+// edge in place, so a growing count grows to the left, and shows a new text at the next frame.
 class TCountLabel : public QWidget {
  public:
-  // A label whose right edge stays at `rightEdge` of the parent; its top at `top`.
-  TCountLabel(QWidget* parent, int rightEdge, int top);
+  // A label whose right edge stays at `rightEdge` of the parent; its top at `top`. Shows its
+  // text in the frames of `frames`; without a clock, at each change.
+  TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* frames = nullptr);
 
   QString text() const { return FText; }
   void setText(const QString& text);
@@ -28,6 +29,7 @@ class TCountLabel : public QWidget {
 
  private:
   void FitToText();
+  void ShowFrame();
   // Takes the measures and glyphs of the digits from the current font.
   void MeasureFont();
   static bool AllDigits(const QString& text);
@@ -46,7 +48,7 @@ class TCountLabel : public QWidget {
   QVector<qreal> FDigitAdvances;
   qreal FAscent = 0;
   int FRightEdge;
-  TRepaintLimiter FRepaint;
+  TFrameRequest FFrameRequest;
 };
 
 }  // namespace sa
