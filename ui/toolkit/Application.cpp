@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "Fonts.h"
+
 namespace sa {
 namespace {
 
@@ -31,6 +33,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationDisplayName(QStringLiteral("Spatial Averaging"));
   setDesktopFileName(QStringLiteral("spatial-averaging"));
   setWindowIcon(QIcon(QStringLiteral(":/spatial-averaging.svg")));
+  FindTahoma();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
