@@ -2,10 +2,18 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "Accessibility.h"
 
 namespace sa {
+namespace {
+
+// Font measures come in 64ths of a pixel: a sum a little above a whole pixel is that pixel.
+constexpr qreal Slack = 1.0 / 128;
+
+}  // namespace
 
 TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* frames)
     : QWidget(parent),
@@ -35,9 +43,7 @@ bool TCountLabel::AllDigits(const QString& text) {
 
 void TCountLabel::MeasureFont() {
   FMetrics = QFontMetrics(font());
-  FDigitWidth = FMetrics.horizontalAdvance(QLatin1Char('0'));
-  for (char c = '1'; c <= '9'; ++c)
-    if (FMetrics.horizontalAdvance(QLatin1Char(c)) != FDigitWidth) FDigitWidth = 0;
+  FAscent = QFontMetricsF(font()).ascent();
   FRawFont = QRawFont::fromFont(font());
   FDigitGlyphs = FRawFont.isValid() ? FRawFont.glyphIndexesForString(QStringLiteral("0123456789"))
                                     : QVector<quint32>();
@@ -46,26 +52,69 @@ void TCountLabel::MeasureFont() {
     return;
   }
   FDigitAdvances.clear();
+  FDigitInk.clear();
   for (const QPointF& advance : FRawFont.advancesForGlyphIndexes(FDigitGlyphs))
     FDigitAdvances.push_back(advance.x());
-  FAscent = QFontMetricsF(font()).ascent();
+  for (const quint32 glyph : FDigitGlyphs) FDigitInk.push_back(FRawFont.boundingRect(glyph));
+  // As the font's text layout does: a last glyph whose ink reaches past its advance widens the
+  // text by that much, so that right-aligned text keeps its ink.
+  const QFontMetricsF metrics(font());
+  FDigitOverhangs.clear();
+  for (char c = '0'; c <= '9'; ++c)
+    FDigitOverhangs.push_back(std::max<qreal>(0, -metrics.rightBearing(QLatin1Char(c))));
+}
+
+TCountLabel::TTextBox TCountLabel::Measure(const QString& text) const {
+  TTextBox box;
+  if (DrawnAsGlyphs(text)) {
+    // Digit by digit: a count needs no text shaping, which would cost more than a step.
+    qreal advance = 0;
+    for (const QChar c : text) {
+      const int digit = c.unicode() - '0';
+      box.InkLeft = std::min(box.InkLeft, advance + FDigitInk[digit].left());
+      box.InkTop = std::min(box.InkTop, FDigitInk[digit].top());
+      box.InkBottom = std::max(box.InkBottom, FDigitInk[digit].bottom());
+      advance += FDigitAdvances[digit];
+    }
+    box.Width = advance + (text.isEmpty() ? 0 : FDigitOverhangs[text.back().unicode() - '0']);
+  } else {
+    const QFontMetricsF metrics(font());
+    constexpr qreal Room = 1e6;
+    box.Width =
+        metrics.boundingRect(QRectF(0, 0, Room, Room), Qt::AlignLeft | Qt::AlignTop, text).width();
+    const QRectF ink = metrics.boundingRect(text);
+    box.InkLeft = std::min<qreal>(0, ink.left());
+    box.InkTop = ink.top();
+    box.InkBottom = ink.bottom();
+  }
+  return box;
+}
+
+bool TCountLabel::DrawnAsGlyphs(const QString& text) const {
+  return !FDigitGlyphs.isEmpty() && AllDigits(text);
 }
 
 void TCountLabel::setText(const QString& text) {
   if (text == FText) return;
-  // Counts of as many digits as before are as wide as before.
-  const bool sameWidth =
-      FDigitWidth > 0 && text.size() == FText.size() && AllDigits(text) && AllDigits(FText);
   FText = text;
-  if (!sameWidth) FitToText();
+  FitToText();
   FFrameRequest.Request();
 }
 
+int TCountLabel::Baseline(const TTextBox& box) const {
+  // The font's ascent, or lower by whole pixels where the ink rises above it.
+  return static_cast<int>(std::ceil(std::max(FAscent, -box.InkTop) - Slack));
+}
+
 QSize TCountLabel::sizeHint() const {
-  // Character by character: a count needs no text shaping, which would cost more than a step.
-  int width = 0;
-  for (const QChar c : FText) width += FMetrics.horizontalAdvance(c);
-  return QSize(width, FMetrics.height());
+  // From the right edge, where the text ends, leftwards over the text or its ink if that reaches
+  // further; down to the font's descent or the ink's bottom, whichever is lower.
+  const TTextBox box = Measure(FText);
+  const int width = static_cast<int>(std::ceil(box.Width - box.InkLeft - Slack));
+  const int height =
+      std::max(FMetrics.height() + Baseline(box) - static_cast<int>(std::ceil(FAscent - Slack)),
+               static_cast<int>(std::ceil(Baseline(box) + box.InkBottom - Slack)));
+  return QSize(std::max(width, 0), height);
 }
 
 void TCountLabel::FitToText() {
@@ -85,19 +134,24 @@ void TCountLabel::changeEvent(QEvent* event) {
 void TCountLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::WindowText));
-  if (FDigitGlyphs.isEmpty() || !AllDigits(FText)) {
-    painter.drawText(rect(), Qt::AlignRight | Qt::AlignTop, FText);
+  // The text ends at the right edge as the font's text layout ends it: with the ink of its last
+  // glyph, where that reaches past the glyph's advance.
+  const TTextBox box = Measure(FText);
+  const qreal start = width() - box.Width;
+  const int baseline = Baseline(box);
+  if (!DrawnAsGlyphs(FText)) {
+    painter.drawText(QPointF(start, baseline), FText);
     return;
   }
-  // The digits from the right edge leftwards, each at the font's own advance.
+  // The digits at the font's own advances.
   QVector<quint32> glyphs(FText.size());
   QVector<QPointF> positions(FText.size());
-  qreal x = width();
-  for (qsizetype i = FText.size() - 1; i >= 0; --i) {
+  qreal x = start;
+  for (qsizetype i = 0; i < FText.size(); ++i) {
     const int digit = FText[i].unicode() - '0';
-    x -= FDigitAdvances[digit];
     glyphs[i] = FDigitGlyphs[digit];
-    positions[i] = QPointF(x, FAscent);
+    positions[i] = QPointF(x, baseline);
+    x += FDigitAdvances[digit];
   }
   QGlyphRun run;
   run.setRawFont(FRawFont);

@@ -33,19 +33,35 @@ class TCountLabel : public QWidget {
   // Takes the measures and glyphs of the digits from the current font.
   void MeasureFont();
   static bool AllDigits(const QString& text);
+  // Whether `text` is drawn as the font's digit glyphs, unshaped, rather than as text.
+  bool DrawnAsGlyphs(const QString& text) const;
+  // A text's width as the font's text layout gives it (its advance, and the ink of its last
+  // glyph where that reaches further), and its ink's left, top and bottom ends, from the start
+  // of the text on its baseline.
+  struct TTextBox {
+    qreal Width = 0;
+    qreal InkLeft = 0;
+    qreal InkTop = 0;
+    qreal InkBottom = 0;
+  };
+  TTextBox Measure(const QString& text) const;
+  // Where the text's baseline lies below the label's top.
+  int Baseline(const TTextBox& box) const;
 
   QString FText;
   // The text assistive technology was last told of.
   QString FAnnounced;
-  // The font's measures, kept: the width is asked for on every step.
+  // The font's measures, kept: the size is asked for on every step.
   QFontMetrics FMetrics;
-  // The width of each digit where all are equally wide, 0 where they are not.
-  int FDigitWidth = 0;
   // The digits '0' to '9' as glyphs of the font, drawn without shaping, which would cost more
   // than a step; empty where the font lacks one.
   QRawFont FRawFont;
   QVector<quint32> FDigitGlyphs;
   QVector<qreal> FDigitAdvances;
+  // Each digit's ink, from the start of its advance on the baseline.
+  QVector<QRectF> FDigitInk;
+  // How far each digit's ink reaches past its advance, where it is the last.
+  QVector<qreal> FDigitOverhangs;
   qreal FAscent = 0;
   int FRightEdge;
   TFrameRequest FFrameRequest;
