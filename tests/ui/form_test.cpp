@@ -162,6 +162,54 @@ TEST_F(Form, StartsRunningWithABlackAndWhitePattern) {
                 fresh.CellGrid().Cells(col, row).State() > 0 ? kWhite : kBlack);
 }
 
+TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
+  // What the screen holds when the first tick comes, the window running from its creation: the
+  // count's caption and the black-and-white set-up, never a step.
+  TForm1 form;
+  TForm1 reference;
+  reference.Timer1->SetEnabled(false);
+  QImage atFirstTick;
+  QObject::connect(form.Timer1, &TTimer::OnTimer, [&] {
+    if (!atFirstTick.isNull()) return;
+    atFirstTick = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
+    form.Timer1->SetEnabled(false);
+  });
+  form.show();
+  ASSERT_TRUE(test::ProcessUntil([&] { return !atFirstTick.isNull(); }));
+  atFirstTick = atFirstTick.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(atFirstTick.size(), form.size()) << "a screen of one device pixel to a pixel";
+
+  const QRect caption = reference.lbl_Steps->geometry();
+  EXPECT_EQ(atFirstTick.copy(caption), test::Grab(reference.lbl_Steps));
+  const QImage panel = atFirstTick.copy(form.ZeichenPanel->geometry());
+  std::map<QRgb, int> colours;
+  for (int row = 0; row < kWholeCells; ++row)
+    for (int col = 0; col < kWholeCells; ++col)
+      ++colours[panel.pixel(kPanelEdge + kCellPitch * col + 2, kPanelEdge + kCellPitch * row + 2)];
+  EXPECT_EQ(colours.size(), 2u);
+  EXPECT_GT(colours[kWhite], 0);
+  EXPECT_GT(colours[kBlack], 0);
+}
+
+TEST(WindowSize, IsItsOuterSizeWithinAnyFrameAndNeverSmallerThanTheLayout) {
+  struct Case {
+    QMargins frame;
+    QSize client;
+  };
+  for (const Case& c : {Case{QMargins(), QSize(800, 472)},
+                        Case{QMargins(1, 25, 1, 1), QSize(798, 446)},  // a title bar
+                        Case{QMargins(4, 28, 3, 4), QSize(793, 440)},  // Windows 7's frame
+                        Case{QMargins(10, 40, 10, 10), QSize(793, 440)}}) {
+    EXPECT_EQ(TForm1::ClientSizeWithin(c.frame), c.client) << c.frame.left() << ", "
+                                                           << c.frame.top();
+  }
+  TForm1 form;
+  form.Timer1->SetEnabled(false);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.frameGeometry().size(), TForm1::OuterSize);
+}
+
 TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
   form.Timer1Timer();
   form.Timer1Timer();

@@ -46,9 +46,16 @@ void TTimer::SetEnabled(bool enabled) noexcept {
   Arm();
 }
 
+void TTimer::SetHeld(bool held) noexcept {
+  if (held == FHeld) return;
+  FHeld = held;
+  if (FEnabled) Arm();
+}
+
 void TTimer::Arm() noexcept {
+  const bool ticking = FEnabled && !FHeld;
   if (FFallback) {
-    if (FEnabled)
+    if (ticking)
       FFallback->start(FInterval);
     else
       FFallback->stop();
@@ -56,7 +63,7 @@ void TTimer::Arm() noexcept {
   }
 #ifdef __linux__
   itimerspec period{};
-  if (FEnabled) {
+  if (ticking) {
     period.it_interval.tv_sec = FInterval / 1000;
     period.it_interval.tv_nsec = static_cast<long>(FInterval % 1000) * 1000000L;
     period.it_value = period.it_interval;
@@ -71,7 +78,7 @@ void TTimer::Expired() {
   std::uint64_t expirations = 0;
   if (read(FTimerFd, &expirations, sizeof expirations) != sizeof expirations) return;
   if (expirations > 1) FLostTicks += expirations - 1;
-  if (FEnabled) emit OnTimer();
+  if (FEnabled && !FHeld) emit OnTimer();
 #endif
 }
 

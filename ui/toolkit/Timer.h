@@ -25,6 +25,9 @@ class TTimer : public QObject {
   bool Enabled() const { return FEnabled; }
   // Enabling an enabled timer or disabling a disabled one changes nothing.
   void SetEnabled(bool enabled) noexcept;
+  // A held timer keeps its Enabled state but does not tick; once released, an enabled one starts
+  // its schedule from that moment.
+  void SetHeld(bool held) noexcept;
   // Ticks that fell due while an earlier one waited to be handled and were merged into it, since
   // the timer was made (always 0 where the platform does not tell).
   std::uint64_t LostTicks() const { return FLostTicks; }
@@ -38,6 +41,7 @@ class TTimer : public QObject {
 
   int FInterval = 1000;
   bool FEnabled = false;
+  bool FHeld = false;
   int FTimerFd = -1;
   std::uint64_t FLostTicks = 0;
   QSocketNotifier* FNotifier = nullptr;

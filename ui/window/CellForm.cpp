@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <exception>
 
 #include "Accessibility.h"
@@ -18,8 +19,6 @@
 namespace sa {
 namespace {
 
-constexpr int ClientWidth = 793;
-constexpr int ClientHeight = 440;
 constexpr int StepsRightEdge = 501;
 
 // Pauses the run when the tick it guards fails, so that the next tick does not report the same
@@ -71,6 +70,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateComponents();
   FormCreate();
   Connect(Edit_alpha, &QLineEdit::textChanged, &TForm1::Edit_alphaChange);
+  // Enabled from the start, but the first tick comes only once the set-up is on the screen.
+  Timer1->SetHeld(true);
+  CellImage->SetOnFirstShown([this] { Timer1->SetHeld(false); });
   Timer1->SetEnabled(true);
 }
 
@@ -78,7 +80,7 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::CreateComponents() {
   setWindowTitle(QStringLiteral("Spatial Averaging"));
-  resize(ClientWidth, ClientHeight);
+  resize(ClientSizeWithin(QMargins()));
   setFont(TahomaFont(10));
   QPalette background = palette();
   background.setColor(QPalette::Window, background.color(QPalette::Button));
@@ -122,6 +124,32 @@ void TForm1::CreateComponents() {
   Timer1 = new TTimer(this);
   Timer1->SetInterval(1);
   Connect(Timer1, &TTimer::OnTimer, &TForm1::Timer1Timer);
+}
+
+QSize TForm1::ClientSizeWithin(const QMargins& frame) {
+  return QSize(OuterSize.width() - frame.left() - frame.right(),
+               OuterSize.height() - frame.top() - frame.bottom())
+      .expandedTo(LayoutSize);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitToFrame();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitToFrame();
+}
+
+void TForm1::FitToFrame() {
+  // A window manager tells the frame after it has framed the window, which then moves. Once the
+  // size is fitted to a frame it is the user's to change.
+  if (FFittedToFrame || !windowHandle()) return;
+  const QMargins frame = windowHandle()->frameMargins();
+  if (frame.isNull()) return;
+  FFittedToFrame = true;
+  resize(ClientSizeWithin(frame));
 }
 
 void TForm1::FormCreate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QSize>
 #include <QWidget>
 #include <memory>
 
@@ -45,6 +47,13 @@ class TForm1 : public QWidget {
 
   TCellGrid& CellGrid() { return *FCellGrid; }
 
+  // The window's outer size, frame included, and the client area its layout needs.
+  static constexpr QSize OuterSize{800, 472};
+  static constexpr QSize LayoutSize{793, 440};
+  // The client size that gives the window its outer size within `frame`, the margins the window
+  // system draws around it; never smaller than the layout.
+  static QSize ClientSizeWithin(const QMargins& frame);
+
   void FormCreate();
   void FormDestroy();
   void Timer1Timer();
@@ -54,8 +63,14 @@ class TForm1 : public QWidget {
   void B_stopClick();
   void Edit_alphaChange();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
  private:
   void CreateComponents();
+  // Gives the window its outer size once the window system has told its frame.
+  void FitToFrame();
   // Connects a signal to one of the window's handlers. An error that leaves the handler is
   // shown there, so that none travels through the toolkit's signal code.
   template <typename TSender, typename TSignal>
@@ -73,6 +88,7 @@ class TForm1 : public QWidget {
   // go on.
   TFloatTextCache FAlphaValue;
   QWidget* FPanelInside = nullptr;
+  bool FFittedToFrame = false;
 };
 
 }  // namespace sa

@@ -1,5 +1,7 @@
 #include "CellImage.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -71,6 +73,15 @@ bool TCellImage::PaintIntoDevice(QPainter& painter, const QRegion& region) {
 
 void TCellImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  Paint(painter, event);
+  if (!FOnFirstShown) return;
+  QPaintEngine* engine = painter.paintEngine();
+  QBackingStore* store = window()->backingStore();
+  if (engine && store && engine->paintDevice() == store->paintDevice())
+    std::exchange(FOnFirstShown, nullptr)();
+}
+
+void TCellImage::Paint(QPainter& painter, QPaintEvent* event) {
   if (!FCanvas || FCanvas->Width() == 0 || FCanvas->Height() == 0) {
     painter.fillRect(event->rect(), Qt::black);
     return;

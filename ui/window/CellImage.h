@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CellGrid.h"
@@ -35,12 +37,16 @@ class TCellImage : public QWidget {
   QString Description() const;
   // Tells assistive technology at each frame that `widget`'s description, this one, changed.
   void SetDescribedWidget(QWidget* widget) { FDescribed = widget; }
+  // Runs `handler` once, when the picture has first been painted for the screen: into its
+  // window's backing store, which the toolkit sends on straight after.
+  void SetOnFirstShown(std::function<void()> handler) { FOnFirstShown = std::move(handler); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void ShowFrame();
+  void Paint(QPainter& painter, QPaintEvent* event);
   // Renders the picture into the 32-bit image the painter paints on, at that image's own
   // pixels; false where the painter paints on anything else.
   bool PaintIntoDevice(QPainter& painter, const QRegion& region);
@@ -53,6 +59,7 @@ class TCellImage : public QWidget {
   std::optional<TStepResult> FLatestStep;
   std::optional<TStepResult> FShownStep;
   QWidget* FDescribed = nullptr;
+  std::function<void()> FOnFirstShown;
   // Where the picture cannot go straight into the device: the picture as a screen image.
   QImage FFrame;
   std::vector<int> FCols;
