@@ -8,13 +8,13 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake make
-  qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 fonts-dejavu-core
+  qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 fonts-dejavu-core fonts-wine
 )
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev dbus at-spi2-core
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file lintian appstream
 )
 
 case "${1:-}" in
