@@ -13,7 +13,7 @@ run_packages=(
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils libx11-dev dbus at-spi2-core
+  xvfb xauth x11-utils libx11-dev dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils dpkg-dev file lintian appstream
 )
 

@@ -11,6 +11,7 @@ namespace {
 struct TEntry {
   QAccessible::Role Role;
   TAccessibleTexts Texts;
+  TAccessibleChildren Children;
 };
 
 QHash<const QObject*, TEntry>& Entries() {
@@ -21,15 +22,25 @@ QHash<const QObject*, TEntry>& Entries() {
 class TAccessibleWidget : public QAccessibleWidget {
  public:
   TAccessibleWidget(QWidget* widget, const TEntry& entry)
-      : QAccessibleWidget(widget, entry.Role), FTexts(entry.Texts) {}
+      : QAccessibleWidget(widget, entry.Role),
+        FTexts(entry.Texts),
+        FHidesChildren(entry.Children == TAccessibleChildren::Hidden) {}
 
   QString text(QAccessible::Text kind) const override {
     const QString text = FTexts(kind);
     return text.isNull() ? QAccessibleWidget::text(kind) : text;
   }
+  int childCount() const override { return FHidesChildren ? 0 : QAccessibleWidget::childCount(); }
+  QAccessibleInterface* child(int index) const override {
+    return FHidesChildren ? nullptr : QAccessibleWidget::child(index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return FHidesChildren ? -1 : QAccessibleWidget::indexOfChild(child);
+  }
 
  private:
   TAccessibleTexts FTexts;
+  bool FHidesChildren;
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
@@ -40,10 +51,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 }  // namespace
 
-void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts texts) {
+void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts texts,
+                    TAccessibleChildren children) {
   static const bool installed = (QAccessible::installFactory(Factory), true);
   (void)installed;
-  Entries().insert(widget, TEntry{role, std::move(texts)});
+  Entries().insert(widget, TEntry{role, std::move(texts), children});
   QObject::connect(widget, &QObject::destroyed, [widget] { Entries().remove(widget); });
 }
 

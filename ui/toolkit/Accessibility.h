@@ -12,9 +12,14 @@ namespace sa {
 // or a null string for the toolkit's own.
 using TAccessibleTexts = std::function<QString(QAccessible::Text)>;
 
+// What assistive technology finds inside a widget: its child widgets, or nothing, where the
+// widget stands for all that it holds (a picture drawn by widgets that are no controls).
+enum class TAccessibleChildren { Shown, Hidden };
+
 // Gives `widget` a role and texts for assistive technology, for as long as it lives. To be
 // called before anything asks for the widget's accessible interface.
-void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts texts);
+void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts texts,
+                    TAccessibleChildren children = TAccessibleChildren::Shown);
 
 // Tells assistive technology that a text of the widget has changed (NameChanged,
 // DescriptionChanged); while none is active, this costs a test of one flag.

@@ -80,6 +80,10 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::CreateComponents() {
   setWindowTitle(QStringLiteral("Spatial Averaging"));
+  // Read as a window named by its title, not as a bare area.
+  MakeAccessible(this, QAccessible::Window, [this](QAccessible::Text kind) {
+    return kind == QAccessible::Name ? windowTitle() : QString();
+  });
   resize(ClientSizeWithin(QMargins()));
   setFont(TahomaFont(10));
   QPalette background = palette();
@@ -102,6 +106,8 @@ void TForm1::CreateComponents() {
   lbl_Steps = new TCountLabel(this, StepsRightEdge, 56, &FFrames);
   lbl_Steps->setText(QStringLiteral("lbl_Steps"));
   lbl_timesteps = MakeLabel(this, QStringLiteral(": timesteps"), QPoint(512, 56));
+  // The caption labels the count for assistive technology.
+  lbl_timesteps->setBuddy(lbl_Steps);
   Edit_alpha = new QLineEdit(QStringLiteral("2"), this);
   Edit_alpha->setGeometry(644, 56, 41, 20);
   Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), QPoint(696, 64));
@@ -197,11 +203,15 @@ void TForm1::B_setupClick() {
 }
 
 void TForm1::MakePanelAccessible() {
-  MakeAccessible(ZeichenPanel, QAccessible::Graphic, [this](QAccessible::Text kind) {
-    if (kind == QAccessible::Name) return QStringLiteral("Cell grid");
-    if (kind == QAccessible::Description && CellImage) return CellImage->Description();
-    return QString();
-  });
+  // A graphic that stands for the widgets it holds, which draw the picture and are no controls.
+  MakeAccessible(
+      ZeichenPanel, QAccessible::Graphic,
+      [this](QAccessible::Text kind) {
+        if (kind == QAccessible::Name) return QStringLiteral("Cell grid");
+        if (kind == QAccessible::Description && CellImage) return CellImage->Description();
+        return QString();
+      },
+      TAccessibleChildren::Hidden);
   CellImage->SetDescribedWidget(ZeichenPanel);
 }
 
