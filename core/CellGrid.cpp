@@ -10,11 +10,11 @@
 namespace sa {
 namespace {
 
-constexpr long double NeighbourhoodSize = 5.0L;
-constexpr long double SetupGreyFactor = 127.5L;
+constexpr TExtended NeighbourhoodSize = TExtended{5};
+constexpr TExtended SetupGreyFactor = TExtended{127.5};
 
 std::int32_t CountFor(int pixels) {
-  return std::max(RoundToInt(static_cast<long double>(pixels) / TCellGrid::CellSpacing), 0);
+  return std::max(RoundToInt(static_cast<TExtended>(pixels) / TCellGrid::CellSpacing), 0);
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ TCellGrid::TCellGrid(int width, int height)
     : FColCount(CountFor(width)), FRowCount(CountFor(height)) {
   const auto count = static_cast<std::size_t>(FColCount) * static_cast<std::size_t>(FRowCount);
   FCells.reserve(count);
-  FSums.assign(count, 0.0L);
+  FSums.assign(count, TExtended{0});
 }
 
 void TCellGrid::Reseed() {
@@ -35,13 +35,13 @@ void TCellGrid::Reseed() {
   Random.seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
 }
 
-long double TCellGrid::RandomStartValue() {
+TExtended TCellGrid::RandomStartValue() {
   const int r = static_cast<int>(Random() & 1u);
-  return 2.0L * r - 1.0L;
+  return TExtended{2} * r - TExtended{1};
 }
 
-std::int32_t TCellGrid::SetupGreyLevel(long double state) {
-  return RoundToInt((state + 1.0L) * SetupGreyFactor);
+std::int32_t TCellGrid::SetupGreyLevel(TExtended state) {
+  return RoundToInt((state + TExtended{1}) * SetupGreyFactor);
 }
 
 void TCellGrid::SetupCells(Canvas& canvas) {
@@ -70,8 +70,8 @@ void TCellGrid::ResetCells(Canvas& canvas) {
 namespace {
 
 // The five additions of a neighbourhood sum, in their fixed order, each rounded to extended.
-inline long double AddNeighbourhood(long double sum, long double self, long double left,
-                                    long double right, long double below, long double above) {
+inline TExtended AddNeighbourhood(TExtended sum, TExtended self, TExtended left, TExtended right,
+                                  TExtended below, TExtended above) {
   sum += self;
   sum += left;
   sum += right;
@@ -80,7 +80,7 @@ inline long double AddNeighbourhood(long double sum, long double self, long doub
   return sum;
 }
 
-#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+#if SA_EXTENDED_IS_X87 && (defined(__x86_64__) || defined(__i386__))
 // The magnitude of an extended real read from its bits, without loading it into the
 // floating-point unit, where moving a value in or out costs several times an addition. In the
 // x87 format the exponent (above the sign bit) and then the 64-bit significand, with its
@@ -89,7 +89,7 @@ inline long double AddNeighbourhood(long double sum, long double self, long doub
 class TMagnitude {
  public:
   TMagnitude() = default;
-  explicit TMagnitude(const long double& value) {
+  explicit TMagnitude(const TExtended& value) {
     unsigned char bytes[10];
     std::memcpy(bytes, &value, sizeof bytes);
     std::memcpy(&FSignificand, bytes, 8);
@@ -110,17 +110,17 @@ class TMagnitude {
   std::uint64_t FSignificand = 0;
 };
 #else
-// Where extended reals have another format, their magnitude as it is.
+// Where the extended real has another format, its magnitude as it is.
 class TMagnitude {
  public:
   TMagnitude() = default;
-  explicit TMagnitude(const long double& value) : FValue(std::fabs(value)) {}
+  explicit TMagnitude(const TExtended& value) : FValue(std::fabs(value)) {}
   bool operator>(const TMagnitude& other) const { return FValue > other.FValue; }
   bool operator==(const TMagnitude& other) const { return FValue == other.FValue; }
-  bool IsZero() const { return FValue == 0.0L; }
+  bool IsZero() const { return FValue == TExtended{0}; }
 
  private:
-  long double FValue = 0.0L;
+  TExtended FValue = 0;
 };
 #endif
 
@@ -147,7 +147,7 @@ void TCellGrid::SumNeighbours(int col, int row) {
   const int right = col == FColCount - 1 ? 0 : col + 1;
   const int below = row == FRowCount - 1 ? 0 : row + 1;
   const int above = row == 0 ? FRowCount - 1 : row - 1;
-  long double& sum = FSums[Index(col, row)];
+  TExtended& sum = FSums[Index(col, row)];
   sum = AddNeighbourhood(sum, Cells(col, row).State(), Cells(left, row).State(),
                          Cells(right, row).State(), Cells(col, below).State(),
                          Cells(col, above).State());
@@ -157,14 +157,14 @@ void TCellGrid::SumRow(int row) {
   const TCell* line = &FCells[Index(0, row)];
   const TCell* lineBelow = &FCells[Index(0, row == FRowCount - 1 ? 0 : row + 1)];
   const TCell* lineAbove = &FCells[Index(0, row == 0 ? FRowCount - 1 : row - 1)];
-  long double* sums = &FSums[Index(0, row)];
-  long double left = line[FColCount - 1].State();
-  long double self = line[0].State();
+  TExtended* sums = &FSums[Index(0, row)];
+  TExtended left = line[FColCount - 1].State();
+  TExtended self = line[0].State();
   for (int col = 0; col < FColCount; ++col) {
-    const long double right = line[col == FColCount - 1 ? 0 : col + 1].State();
-    sums[col] =
-        AddNeighbourhood(0.0L, self, left, right, lineBelow[col].State(), lineAbove[col].State()) /
-        NeighbourhoodSize;
+    const TExtended right = line[col == FColCount - 1 ? 0 : col + 1].State();
+    sums[col] = AddNeighbourhood(TExtended{0}, self, left, right, lineBelow[col].State(),
+                                 lineAbove[col].State()) /
+                NeighbourhoodSize;
     left = self;
     self = right;
   }
@@ -175,20 +175,20 @@ void TCellGrid::SumTwoRows(int row) {
   const TCell* lower = &FCells[Index(0, row + 1)];
   const TCell* aboveUpper = &FCells[Index(0, row == 0 ? FRowCount - 1 : row - 1)];
   const TCell* belowLower = &FCells[Index(0, (row + 2) % FRowCount)];
-  long double* upperSums = &FSums[Index(0, row)];
-  long double* lowerSums = &FSums[Index(0, row + 1)];
-  long double upperLeft = upper[FColCount - 1].State();
-  long double upperSelf = upper[0].State();
-  long double lowerLeft = lower[FColCount - 1].State();
-  long double lowerSelf = lower[0].State();
+  TExtended* upperSums = &FSums[Index(0, row)];
+  TExtended* lowerSums = &FSums[Index(0, row + 1)];
+  TExtended upperLeft = upper[FColCount - 1].State();
+  TExtended upperSelf = upper[0].State();
+  TExtended lowerLeft = lower[FColCount - 1].State();
+  TExtended lowerSelf = lower[0].State();
   for (int col = 0; col < FColCount; ++col) {
     const int next = col == FColCount - 1 ? 0 : col + 1;
-    const long double upperRight = upper[next].State();
-    const long double lowerRight = lower[next].State();
-    upperSums[col] = AddNeighbourhood(0.0L, upperSelf, upperLeft, upperRight, lowerSelf,
+    const TExtended upperRight = upper[next].State();
+    const TExtended lowerRight = lower[next].State();
+    upperSums[col] = AddNeighbourhood(TExtended{0}, upperSelf, upperLeft, upperRight, lowerSelf,
                                       aboveUpper[col].State()) /
                      NeighbourhoodSize;
-    lowerSums[col] = AddNeighbourhood(0.0L, lowerSelf, lowerLeft, lowerRight,
+    lowerSums[col] = AddNeighbourhood(TExtended{0}, lowerSelf, lowerLeft, lowerRight,
                                       belowLower[col].State(), upperSelf) /
                      NeighbourhoodSize;
     upperLeft = upperSelf;
@@ -236,8 +236,8 @@ TStepResult TCellGrid::Average() {
   newValues(0);
 
   const std::size_t maxIndex = largest.Index;
-  const long double max = largest.Magnitude.IsZero() ? 0.0L : FCells[maxIndex].State();
-  if (max == 0.0L) return result;
+  const TExtended max = largest.Magnitude.IsZero() ? TExtended{0} : FCells[maxIndex].State();
+  if (max == TExtended{0}) return result;
 
   FCells[maxIndex].Highlighted = true;
   result.Stopped = false;

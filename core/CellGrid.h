@@ -17,7 +17,7 @@ struct TStepResult {
   // Every value was exactly 0: nothing was highlighted, painted or counted.
   bool Stopped = true;
   // The signed value of the cell of largest magnitude (the first such cell in pass order).
-  long double Max = 0.0L;
+  TExtended Max = 0;
   std::int32_t MaxCol = 0;
   std::int32_t MaxRow = 0;
 };
@@ -31,7 +31,7 @@ class TCellGrid {
   static constexpr int CellSpacing = 6;
   static constexpr int CellHalfSize = 3;
   static constexpr int CellOffset = 3;
-  static constexpr long double GreyRange = 255.0L;
+  static constexpr TExtended GreyRange = TExtended{255};
 
   // A grid for a drawing area of width x height pixels: each count is the size / 6 rounded to
   // nearest, ties to even, and 0 for 3 pixels or less. Cells come with SetupCells.
@@ -75,22 +75,22 @@ class TCellGrid {
   // Pass 3: the grey levels relative to the largest magnitude, -magnitude black and +magnitude
   // white, and every cell painted.
   template <typename TCanvas>
-  void PaintCells(long double magnitude, TCanvas& canvas);
+  void PaintCells(TExtended magnitude, TCanvas& canvas);
   void CountStep();
   // The sums of one row from the values before the step, each divided by 5: the row's new values.
   void SumRow(int row);
   // The same for the rows `row` and `row + 1`.
   void SumTwoRows(int row);
   void Reseed();
-  long double RandomStartValue();
-  static std::int32_t SetupGreyLevel(long double state);
+  TExtended RandomStartValue();
+  static std::int32_t SetupGreyLevel(TExtended state);
 
   std::int32_t FColCount;
   std::int32_t FRowCount;
   std::int32_t FStepCount = 0;
   // Both held row after row, as the passes visit them.
   std::vector<TCell> FCells;
-  std::vector<long double> FSums;
+  std::vector<TExtended> FSums;
   std::optional<std::uint32_t> FixedSeed;
   std::mt19937 Random;
 };
@@ -105,8 +105,8 @@ TStepResult TCellGrid::Step(TCanvas& canvas) {
 }
 
 template <typename TCanvas>
-void TCellGrid::PaintCells(long double magnitude, TCanvas& canvas) {
-  const long double scale = GreyRange / (magnitude * 2.0L);
+void TCellGrid::PaintCells(TExtended magnitude, TCanvas& canvas) {
+  const TExtended scale = GreyRange / (magnitude * TExtended{2});
   for (TCell& cell : FCells) {
     cell.GreyLevel = RoundToInt((magnitude + cell.State()) * scale);
     cell.Draw(canvas);

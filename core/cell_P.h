@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Canvas.h"
+#include "Extended.h"
 
 namespace sa {
 
@@ -29,10 +30,10 @@ class TCell {
   std::int32_t FillColor() const { return FFillColor; }
   void SetFillColor(std::int32_t value) { FFillColor = value; }
   // The cell's value.
-  long double State() const { return FState; }
+  TExtended State() const { return FState; }
   // Copied as bytes: a value read from memory then moves in one vector copy instead of through
   // the floating-point unit.
-  void SetState(long double value) { std::memcpy(&FState, &value, sizeof FState); }
+  void SetState(TExtended value) { std::memcpy(&FState, &value, sizeof FState); }
 
   // Paints the 2*Size square around the centre: grey, or green with a one-pixel grey rim when
   // highlighted. Leaves the canvas's pen and brush as it set them. Inline, and for any class of
@@ -54,7 +55,7 @@ class TCell {
   std::int32_t FPositionY;
   std::int32_t FSize;
   std::int32_t FFillColor;
-  long double FState = 0.0L;
+  TExtended FState = 0;
 };
 
 }  // namespace sa

@@ -19,12 +19,12 @@ using Position = std::pair<int, int>;  // column, row
 // A grid of cols x rows cells on a canvas just large enough, set up and then given `values`
 // (every cell not named holds 0).
 struct Fixture {
-  Fixture(int cols, int rows, const std::map<Position, long double>& values = {})
+  Fixture(int cols, int rows, const std::map<Position, TExtended>& values = {})
       : canvas(cols * 6, rows * 6), grid(cols * 6, rows * 6) {
     grid.UseFixedSeed(3);
     grid.SetupCells(canvas);
     for (int row = 0; row < rows; ++row)
-      for (int col = 0; col < cols; ++col) grid.Cells(col, row).SetState(0.0L);
+      for (int col = 0; col < cols; ++col) grid.Cells(col, row).SetState(TExtended(0.0L));
     for (const auto& [at, value] : values) grid.Cells(at.first, at.second).SetState(value);
   }
 
@@ -36,8 +36,8 @@ struct Fixture {
     return found;
   }
 
-  long double Total() const {
-    long double total = 0.0L;
+  TExtended Total() const {
+    TExtended total = TExtended(0.0L);
     for (int row = 0; row < grid.RowCount(); ++row)
       for (int col = 0; col < grid.ColCount(); ++col) total += grid.Cells(col, row).State();
     return total;
@@ -51,7 +51,9 @@ struct Fixture {
   TCellGrid grid;
 };
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+// The bytes that hold an extended real's value: the x87 format's ten, without padding.
+constexpr std::size_t ValueBytes = ExtendedIsX87 ? 10 : sizeof(TExtended);
+bool SameBits(TExtended a, TExtended b) { return std::memcmp(&a, &b, ValueBytes) == 0; }
 
 TEST(CellGrid, CountsComeFromThePixelSizeRoundedToNearestTiesToEven) {
   const std::vector<std::pair<int, int>> cases = {{404, 67}, {4, 1},  {3, 0}, {0, 0}, {-20, 0},
@@ -78,7 +80,7 @@ TEST(CellGrid, SetupGivesPlusOrMinusOneWithBlackAndWhiteSquaresAtTheirPlaces) {
       ASSERT_EQ(cell.PositionY(), 6 * row + 3);
       ASSERT_EQ(cell.Size(), 3);
       ASSERT_EQ(cell.FillColor(), 0);
-      ASSERT_TRUE(cell.State() == 1.0L || cell.State() == -1.0L);
+      ASSERT_TRUE(cell.State() == TExtended(1.0L) || cell.State() == -TExtended(1.0L));
       ASSERT_EQ(cell.GreyLevel, cell.State() > 0 ? 255 : 0);
       const TColor expected = cell.State() > 0 ? clWhite : clBlack;
       ASSERT_EQ(canvas.Pixel(6 * col, 6 * row), expected);
@@ -97,7 +99,7 @@ TEST(CellGrid, SetupGivesPlusOrMinusOneWithBlackAndWhiteSquaresAtTheirPlaces) {
 TEST(CellGrid, EachSetupDrawsAFreshPatternAndAFixedSeedRepeatsIt) {
   TBitmapCanvas canvas(60, 60);
   auto pattern = [](const TCellGrid& grid) {
-    std::vector<long double> states;
+    std::vector<TExtended> states;
     for (int row = 0; row < grid.RowCount(); ++row)
       for (int col = 0; col < grid.ColCount(); ++col)
         states.push_back(grid.Cells(col, row).State());
@@ -132,18 +134,19 @@ class CellGridSingleOne : public testing::TestWithParam<SingleOneCase> {};
 
 TEST_P(CellGridSingleOne, SpreadsAFifthToItselfAndItsFourTorusNeighboursAtOnce) {
   const SingleOneCase& c = GetParam();
-  Fixture f(c.cols, c.rows, {{c.one, 1.0L}});
+  Fixture f(c.cols, c.rows, {{c.one, TExtended(1.0L)}});
   const TStepResult result = f.grid.Step(f.canvas);
 
   ASSERT_FALSE(result.Stopped);
-  EXPECT_TRUE(SameBits(result.Max, 1.0L / 5.0L));
+  EXPECT_TRUE(SameBits(result.Max, TExtended(1.0L) / TExtended(5.0L)));
   EXPECT_EQ((Position{result.MaxCol, result.MaxRow}), c.highlighted);
   EXPECT_EQ(f.Highlighted(), std::vector<Position>{c.highlighted});
   for (int row = 0; row < c.rows; ++row) {
     for (int col = 0; col < c.cols; ++col) {
       const bool fifth =
           std::find(c.fifths.begin(), c.fifths.end(), Position(col, row)) != c.fifths.end();
-      EXPECT_EQ(f.grid.Cells(col, row).State(), fifth ? 1.0L / 5.0L : 0.0L)
+      EXPECT_EQ(f.grid.Cells(col, row).State(),
+                fifth ? TExtended(1.0L) / TExtended(5.0L) : TExtended(0.0L))
           << "at " << col << ", " << row;
       // 0 at a maximum of 0.2 is round(127.5) = 128; +0.2 is 255.
       EXPECT_EQ(f.grid.Cells(col, row).GreyLevel, fifth ? 255 : 128);
@@ -162,15 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CellGrid, AllEqualValuesStayAndTheFirstCellInPassOrderIsHighlighted) {
   Fixture f(4, 3);
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 4; ++col) f.grid.Cells(col, row).SetState(1.0L);
+    for (int col = 0; col < 4; ++col) f.grid.Cells(col, row).SetState(TExtended(1.0L));
   const TStepResult result = f.grid.Step(f.canvas);
-  EXPECT_EQ(result.Max, 1.0L);
+  EXPECT_EQ(result.Max, TExtended(1.0L));
   EXPECT_EQ(f.Highlighted(), (std::vector<Position>{{0, 0}}));
   EXPECT_EQ(f.Inside(0, 0), clGreen);
   EXPECT_EQ(f.Rim(0, 0), clWhite);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 4; ++col) {
-      EXPECT_EQ(f.grid.Cells(col, row).State(), 1.0L);
+      EXPECT_EQ(f.grid.Cells(col, row).State(), TExtended(1.0L));
       if (col || row) {
         EXPECT_EQ(f.Inside(col, row), clWhite);
       }
@@ -180,11 +183,11 @@ TEST(CellGrid, AllEqualValuesStayAndTheFirstCellInPassOrderIsHighlighted) {
 
 TEST(CellGrid, MaximumIsStrictSignedAndFirstInPassOrder) {
   // After the step (5, 0) holds -0.6 and (0, 1) holds +0.6, each first of its five equal cells.
-  Fixture f(10, 4, {{{5, 1}, -3.0L}, {{0, 2}, 3.0L}});
+  Fixture f(10, 4, {{{5, 1}, -TExtended(3.0L)}, {{0, 2}, TExtended(3.0L)}});
   const TStepResult result = f.grid.Step(f.canvas);
-  EXPECT_EQ(f.grid.Cells(5, 0).State(), -3.0L / 5.0L);
-  EXPECT_EQ(f.grid.Cells(0, 1).State(), 3.0L / 5.0L);
-  EXPECT_EQ(result.Max, -3.0L / 5.0L);
+  EXPECT_EQ(f.grid.Cells(5, 0).State(), -TExtended(3.0L) / TExtended(5.0L));
+  EXPECT_EQ(f.grid.Cells(0, 1).State(), TExtended(3.0L) / TExtended(5.0L));
+  EXPECT_EQ(result.Max, -TExtended(3.0L) / TExtended(5.0L));
   EXPECT_EQ((Position{result.MaxCol, result.MaxRow}), (Position{5, 0}));
   EXPECT_EQ(f.Highlighted(), (std::vector<Position>{{5, 0}}));
   EXPECT_EQ(f.Inside(5, 0), clGreen);
@@ -194,26 +197,27 @@ TEST(CellGrid, MaximumIsStrictSignedAndFirstInPassOrder) {
 
 TEST(CellGrid, ANotANumberIsNeverTheLargestAndAnInfinityIs) {
   // The NaN at (0, 0) reaches its own cross only; the 1 at (2, 2) makes five cells of 0.2.
-  Fixture withNaN(4, 4, {{{0, 0}, std::numeric_limits<long double>::quiet_NaN()}, {{2, 2}, 1.0L}});
+  Fixture withNaN(
+      4, 4, {{{0, 0}, std::numeric_limits<TExtended>::quiet_NaN()}, {{2, 2}, TExtended(1.0L)}});
   const TStepResult finite = withNaN.grid.Step(withNaN.canvas);
-  EXPECT_EQ(finite.Max, 0.2L);
+  EXPECT_EQ(finite.Max, TExtended(0.2L));
   EXPECT_EQ((Position{finite.MaxCol, finite.MaxRow}), (Position{2, 1}));
 
-  Fixture onlyNaN(3, 1, {{{1, 0}, std::numeric_limits<long double>::quiet_NaN()}});
+  Fixture onlyNaN(3, 1, {{{1, 0}, std::numeric_limits<TExtended>::quiet_NaN()}});
   EXPECT_TRUE(onlyNaN.grid.Step(onlyNaN.canvas).Stopped);
 
-  Fixture withInfinity(4, 4, {{{3, 3}, -std::numeric_limits<long double>::infinity()}});
+  Fixture withInfinity(4, 4, {{{3, 3}, -std::numeric_limits<TExtended>::infinity()}});
   const TStepResult infinite = withInfinity.grid.Step(withInfinity.canvas);
-  EXPECT_EQ(infinite.Max, -std::numeric_limits<long double>::infinity());
+  EXPECT_EQ(infinite.Max, -std::numeric_limits<TExtended>::infinity());
   EXPECT_EQ((Position{infinite.MaxCol, infinite.MaxRow}), (Position{3, 0}));
 }
 
 TEST(CellGrid, GreyLevelsScaleToTheMaximumMagnitude) {
   // On a 2 x 1 torus a cell's neighbourhood is itself three times and the other cell twice.
-  Fixture f(2, 1, {{{0, 0}, 2.0L}, {{1, 0}, -3.0L}});
+  Fixture f(2, 1, {{{0, 0}, TExtended(2.0L)}, {{1, 0}, -TExtended(3.0L)}});
   const TStepResult result = f.grid.Step(f.canvas);
-  EXPECT_EQ(result.Max, -1.0L);
-  EXPECT_EQ(f.grid.Cells(0, 0).State(), 0.0L);
+  EXPECT_EQ(result.Max, -TExtended(1.0L));
+  EXPECT_EQ(f.grid.Cells(0, 0).State(), TExtended(0.0L));
   EXPECT_EQ(f.grid.Cells(0, 0).GreyLevel, 128);
   EXPECT_EQ(f.grid.Cells(1, 0).GreyLevel, 0);
   EXPECT_EQ(f.Inside(0, 0), GreyColor(128));
@@ -222,17 +226,17 @@ TEST(CellGrid, GreyLevelsScaleToTheMaximumMagnitude) {
 }
 
 TEST(CellGrid, StoppedStepPaintsNothingCountsNothingAndClearsTheHighlight) {
-  Fixture f(3, 3, {{{1, 1}, 1.0L}});
+  Fixture f(3, 3, {{{1, 1}, TExtended(1.0L)}});
   f.grid.Step(f.canvas);
   ASSERT_EQ(f.Highlighted().size(), 1u);
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) f.grid.Cells(col, row).SetState(0.0L);
+    for (int col = 0; col < 3; ++col) f.grid.Cells(col, row).SetState(TExtended(0.0L));
   const std::vector<std::uint32_t> before(f.canvas.Bits(), f.canvas.Bits() + 18 * 18);
 
   for (int i = 0; i < 2; ++i) {
     const TStepResult result = f.grid.Step(f.canvas);
     EXPECT_TRUE(result.Stopped);
-    EXPECT_EQ(result.Max, 0.0L);
+    EXPECT_EQ(result.Max, TExtended(0.0L));
     EXPECT_EQ(f.grid.StepCount(), 1);
     EXPECT_TRUE(f.Highlighted().empty());
     EXPECT_EQ(std::vector<std::uint32_t>(f.canvas.Bits(), f.canvas.Bits() + 18 * 18), before);
@@ -251,7 +255,7 @@ TEST(CellGrid, ResetKeepsTheLastHighlightAndDrawsItGreen) {
       const TCell& cell = grid.Cells(col, row);
       const bool isMax = col == result.MaxCol && row == result.MaxRow;
       EXPECT_EQ(cell.Highlighted, isMax);
-      EXPECT_TRUE(cell.State() == 1.0L || cell.State() == -1.0L);
+      EXPECT_TRUE(cell.State() == TExtended(1.0L) || cell.State() == -TExtended(1.0L));
       const TColor grey = cell.State() > 0 ? clWhite : clBlack;
       EXPECT_EQ(canvas.Pixel(6 * col + 2, 6 * row + 2), isMax ? clGreen : grey);
       EXPECT_EQ(canvas.Pixel(6 * col, 6 * row), grey);
@@ -264,15 +268,16 @@ TEST(CellGrid, StepKeepsTheTotal) {
   TCellGrid grid(404, 404);
   grid.UseFixedSeed(11);
   grid.SetupCells(canvas);
-  long double total = 0.0L;
+  TExtended total = TExtended(0.0L);
   for (int row = 0; row < 67; ++row)
     for (int col = 0; col < 67; ++col) total += grid.Cells(col, row).State();
   for (int step = 0; step < 200; ++step) grid.Step(canvas);
-  long double after = 0.0L;
+  TExtended after = TExtended(0.0L);
   for (int row = 0; row < 67; ++row)
     for (int col = 0; col < 67; ++col) after += grid.Cells(col, row).State();
   EXPECT_NEAR(static_cast<double>(after), static_cast<double>(total), 1e-12);
-  EXPECT_EQ(std::fmod(std::fabs(total), 2.0L), 1.0L);  // 4489 odd terms: never all zero
+  EXPECT_EQ(std::fmod(std::fabs(total), TExtended(2.0L)),
+            TExtended(1.0L));  // 4489 odd terms: never all zero
   EXPECT_EQ(grid.StepCount(), 200);
 }
 
@@ -285,33 +290,48 @@ TEST(CellGrid, TwoStepsOnThreeByThreeAreExactToTheLastBit) {
   //    representable number, so it is 2/25 to nearest;
   //  - beside: 3 x 0.2 rounds to 3/5 + 0.4 x 2^-64, and that / 5 is exactly
   //    (3 x 2^64 + 2) / 25 x 2^-64, one ulp above 3/25 to nearest.
-  Fixture f(3, 3, {{{1, 1}, 1.0L}});
+  Fixture f(3, 3, {{{1, 1}, TExtended(1.0L)}});
   f.grid.Step(f.canvas);
   const TStepResult result = f.grid.Step(f.canvas);
 
-  // 2^64 = 25k + 16, so (3 x 2^64 + 2) / 25 = 3k + 2.
-  const std::uint64_t twoTo64Minus16 = UINT64_MAX - 15;
-  ASSERT_EQ(twoTo64Minus16 % 25, 0u);
-  const std::uint64_t k = twoTo64Minus16 / 25;
-  const long double beside = std::ldexp(static_cast<long double>(3 * k + 2), -64);
-  EXPECT_TRUE(SameBits(beside, std::nextafter(3.0L / 25.0L, 1.0L)));
+  // The same sums in the same order, in the same type: after the first step 1/5 at the middle
+  // and its four neighbours, 0 at the corners.
+  const TExtended fifth = TExtended(1) / TExtended(5);
+  const TExtended middle = (fifth + fifth + fifth + fifth + fifth) / TExtended(5);
+  const TExtended beside = (fifth + fifth + fifth + TExtended(0) + TExtended(0)) / TExtended(5);
+  const TExtended corner =
+      (TExtended(0) + TExtended(0) + fifth + fifth + TExtended(0)) / TExtended(5);
+  if constexpr (ExtendedIsX87) {
+    // 2^64 = 25k + 16, so (3 x 2^64 + 2) / 25 = 3k + 2.
+    const std::uint64_t twoTo64Minus16 = UINT64_MAX - 15;
+    ASSERT_EQ(twoTo64Minus16 % 25, 0u);
+    const std::uint64_t k = twoTo64Minus16 / 25;
+    const TExtended exactBeside = std::ldexp(static_cast<TExtended>(3 * k + 2), -64);
+    EXPECT_TRUE(
+        SameBits(exactBeside, std::nextafter(TExtended(3.0L) / TExtended(25.0L), TExtended(1.0L))));
+    EXPECT_TRUE(SameBits(beside, exactBeside));
+    EXPECT_TRUE(SameBits(middle, 0xC.CCCCCCCCCCCCCCDp-6L));
+    EXPECT_TRUE(SameBits(corner, TExtended(2.0L) / TExtended(25.0L)));
+  }
 
-  EXPECT_TRUE(SameBits(f.grid.Cells(1, 1).State(), 0xC.CCCCCCCCCCCCCCDp-6L));
+  EXPECT_TRUE(SameBits(f.grid.Cells(1, 1).State(), middle));
   for (const Position& at : {Position{0, 1}, {2, 1}, {1, 0}, {1, 2}})
     EXPECT_TRUE(SameBits(f.grid.Cells(at.first, at.second).State(), beside));
   for (const Position& at : {Position{0, 0}, {2, 0}, {0, 2}, {2, 2}})
-    EXPECT_TRUE(SameBits(f.grid.Cells(at.first, at.second).State(), 2.0L / 25.0L));
-  EXPECT_TRUE(SameBits(result.Max, 0xC.CCCCCCCCCCCCCCDp-6L));
+    EXPECT_TRUE(SameBits(f.grid.Cells(at.first, at.second).State(), corner));
+  EXPECT_TRUE(SameBits(result.Max, middle));
   EXPECT_EQ((Position{result.MaxCol, result.MaxRow}), (Position{1, 1}));
 }
 
 TEST(CellGrid, TheCellsOwnValueIsAddedFirst) {
-  // 1 + 2^-64 is a tie that rounds back to 1, four times over; had the four neighbours been
-  // added first, their 2^-62 would have survived.
-  const long double tiny = 0x1p-64L;
-  Fixture f(3, 3, {{{1, 1}, 1.0L}, {{0, 1}, tiny}, {{2, 1}, tiny}, {{1, 0}, tiny}, {{1, 2}, tiny}});
+  // 1 + 2^-64 (in the x87 format; 2^-53 in double) is a tie that rounds back to 1, four times
+  // over; had the four neighbours been added first, their 2^-62 would have survived.
+  const TExtended tiny = std::ldexp(TExtended(1), -std::numeric_limits<TExtended>::digits);
+  Fixture f(
+      3, 3,
+      {{{1, 1}, TExtended(1.0L)}, {{0, 1}, tiny}, {{2, 1}, tiny}, {{1, 0}, tiny}, {{1, 2}, tiny}});
   f.grid.Step(f.canvas);
-  EXPECT_TRUE(SameBits(f.grid.Cells(1, 1).State(), 1.0L / 5.0L));
+  EXPECT_TRUE(SameBits(f.grid.Cells(1, 1).State(), TExtended(1.0L) / TExtended(5.0L)));
 }
 
 class CellGridShapes : public testing::TestWithParam<Position> {};
@@ -323,25 +343,25 @@ TEST_P(CellGridShapes, ManyStepsMatchAPlainReferenceBitForBit) {
   Fixture f(kCols, kRows);
   f.grid.UseFixedSeed(7);
   f.grid.ResetCells(f.canvas);
-  std::vector<long double> v(kCols * kRows);
-  auto at = [&](std::vector<long double>& values, int c, int r) -> long double& {
+  std::vector<TExtended> v(kCols * kRows);
+  auto at = [&](std::vector<TExtended>& values, int c, int r) -> TExtended& {
     return values[((r + kRows) % kRows) * kCols + (c + kCols) % kCols];
   };
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) at(v, c, r) = f.grid.Cells(c, r).State();
 
   for (int step = 0; step < 40; ++step) {
-    std::vector<long double> next(v.size());
-    long double max = 0.0L;
+    std::vector<TExtended> next(v.size());
+    TExtended max = TExtended(0.0L);
     Position maxAt{0, 0};
     for (int r = 0; r < kRows; ++r) {
       for (int c = 0; c < kCols; ++c) {
-        long double s = at(v, c, r);
+        TExtended s = at(v, c, r);
         s = s + at(v, c - 1, r);
         s = s + at(v, c + 1, r);
         s = s + at(v, c, r + 1);
         s = s + at(v, c, r - 1);
-        at(next, c, r) = s / 5.0L;
+        at(next, c, r) = s / TExtended(5.0L);
         if (std::fabs(at(next, c, r)) > std::fabs(max)) {
           max = at(next, c, r);
           maxAt = {c, r};
@@ -364,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CellGridShapes,
                                          Position{6, 1}, Position{1, 5}, Position{7, 6}));
 
 TEST(CellGrid, TheStepCountStopsAtItsLargestValue) {
-  Fixture f(3, 3, {{{1, 1}, 1.0L}});
+  Fixture f(3, 3, {{{1, 1}, TExtended(1.0L)}});
   f.grid.SetStepCount(std::numeric_limits<std::int32_t>::max() - 1);
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(f.grid.Step(f.canvas).Stopped);
@@ -381,7 +401,7 @@ TEST(CellGrid, DegenerateAreasHaveNoCellsAndStopAtOnce) {
     grid.ResetCells(canvas);
     const TStepResult result = grid.Step(canvas);
     EXPECT_TRUE(result.Stopped);
-    EXPECT_EQ(result.Max, 0.0L);
+    EXPECT_EQ(result.Max, TExtended(0.0L));
     EXPECT_EQ(grid.StepCount(), 0);
   }
   TBitmapCanvas canvas(8, 8);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "BitmapCanvas.h"
 #include "cell_P.h"
 
@@ -34,17 +37,21 @@ TEST(Cell, ConstructorStoresPositionSizeAndFillColourAndZeroesTheRest) {
   EXPECT_EQ(cell.PositionY(), 15);
   EXPECT_EQ(cell.Size(), 3);
   EXPECT_EQ(cell.FillColor(), 7);
-  EXPECT_EQ(cell.State(), 0.0L);
+  EXPECT_EQ(cell.State(), TExtended(0.0L));
   EXPECT_EQ(cell.GreyLevel, 0);
   EXPECT_FALSE(cell.Highlighted);
 }
 
 TEST(Cell, StateKeepsItsFullExtendedValue) {
   TCell cell(0, 0, 3, 0);
-  const long double value = 1.0L + 0x1p-63L;
+  // One unit in the last place above 1: 2^-63 in the x87 format, which double cannot hold.
+  const TExtended value =
+      TExtended(1) + std::ldexp(TExtended(1), 1 - std::numeric_limits<TExtended>::digits);
   cell.SetState(value);
   EXPECT_EQ(cell.State(), value);
-  EXPECT_NE(static_cast<double>(cell.State()), cell.State());
+  if constexpr (ExtendedIsX87) {
+    EXPECT_NE(static_cast<double>(cell.State()), cell.State());
+  }
 }
 
 struct GreyCase {
@@ -88,7 +95,7 @@ TEST(Cell, WritingPropertiesNeverPaints) {
   TCell cell(5, 4, 3, 0);
   cell.GreyLevel = 255;
   cell.Draw(canvas);
-  cell.SetState(-1.0L);
+  cell.SetState(-TExtended(1.0L));
   cell.SetPositionX(1);
   cell.SetPositionY(1);
   cell.SetSize(1);

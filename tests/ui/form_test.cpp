@@ -53,7 +53,7 @@ class Form : public testing::Test {
   }
   QImage Panel() { return test::Grab(form.ZeichenPanel); }
 
-  void SetAllStates(long double value) {
+  void SetAllStates(TExtended value) {
     for (int row = 0; row < kGridCells; ++row)
       for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(value);
   }
@@ -339,7 +339,7 @@ TEST_P(AlphaText, FailsTheTickWithOneBoxChangingNothingPausesAndResumesOnceMende
   form.Timer1Timer();
   const int steps = form.CellGrid().StepCount();
   const QString label = form.lbl_Steps->text();
-  const long double state = form.CellGrid().Cells(10, 20).State();
+  const TExtended state = form.CellGrid().Cells(10, 20).State();
   const std::size_t elements = form.Chart1->ElementCount();
   const QImage picture = Panel();
   const int shownBefore = test::App().ExceptionsShown();

@@ -234,7 +234,7 @@ void TForm1::ChartAfterStep(const TStepResult& result) {
   const std::int32_t step = FCellGrid->StepCount();
   if (step >= MaxPlotSteps) return;
   Chart1->SetDataColor(clRed);
-  Chart1->DrawTo(static_cast<double>(step), static_cast<double>(result.Max * 10.0L));
+  Chart1->DrawTo(static_cast<double>(step), static_cast<double>(result.Max * TExtended(10)));
   Chart1->Show();
 }
 
