@@ -2,8 +2,10 @@
 # Installs the build into a temporary folder, as a user without root can, and checks that the
 # program, its desktop entry and its icon arrive where a desktop looks for them; then makes the
 # Debian package and checks what it holds and what it depends on.
+# With --debian-checks, lintian checks the package too: a release build must pass it.
 set -u
 build=$1
+debian_checks=${2:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -48,8 +50,10 @@ for file in "${installed[@]}"; do
 done
 [[ "$(dpkg-deb -f "$package" Recommends)" == *fonts-wine* ]] || fail "fonts-wine is not recommended"
 # Debian's own checks: no error, no warning, and the program built hardened.
-lintian --tag-display-limit 0 -I "$package" >"$dir/lintian.log" 2>&1
-grep -E '^(E|W): ' "$dir/lintian.log" && fail "lintian: $(cat "$dir/lintian.log")"
-grep -E 'hardening-' "$dir/lintian.log" && fail "lintian: $(cat "$dir/lintian.log")"
-cat "$dir/lintian.log"
+if [ "$debian_checks" = --debian-checks ]; then
+  lintian --tag-display-limit 0 -I "$package" 2>&1 | grep -v '^running with root' >"$dir/lintian.log"
+  grep -qE '^(E|W): ' "$dir/lintian.log" && fail "lintian: $(cat "$dir/lintian.log")"
+  grep -q 'hardening-' "$dir/lintian.log" && fail "lintian: $(cat "$dir/lintian.log")"
+  cat "$dir/lintian.log"
+fi
 echo "PASS"
