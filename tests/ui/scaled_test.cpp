@@ -2,13 +2,16 @@
 // each scale of a table (QT_SCALE_FACTOR, with SA_EXPECT_PIXEL_RATIO telling the test which).
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <string>
 
 #include "CellForm.h"
 #include "CellImage.h"
 #include "Chart.h"
+#include "FrameClock.h"
 #include "MaxValueChart.h"
 #include "Timer.h"
 #include "UiTestSupport.h"
@@ -188,6 +191,63 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
       }
     }
   }
+}
+
+// A frame that changes much of the panel goes out in bands over the ticks that follow it (at a
+// scale above 1); the ticks meanwhile paint new steps, but every band shows the step the frame
+// began with. Once it has gone out, the screen shows that step and no later one.
+TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
+  TForm1 form;
+  form.Timer1->SetEnabled(false);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+  ProcessUntil([&] { return !form.CellImage->FrameInProgress(); });
+  ProcessFor(3 * TFrameClock::FrameMilliseconds);
+
+  // The offscreen screen gives a grab of the window's size in device pixels: at a scale above 1
+  // the upper left of the panel, which spans the first bands.
+  const QSize size(qMin(400, static_cast<int>(form.width() / form.devicePixelRatioF()) - 10),
+                   qMin(400, static_cast<int>(form.height() / form.devicePixelRatioF()) - 11));
+  auto screen = [&] {
+    return form.windowHandle()
+        ->screen()
+        ->grabWindow(form.winId(), 10, 11, size.width(), size.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  form.Timer1Timer();  // a step that changes every cell: its frame comes next
+  const QImage first = form.CellImage->grab(QRect(QPoint(0, 0), size))
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  QCoreApplication::processEvents();
+  int ticks = 0;
+  bool spread = form.CellImage->FrameInProgress();
+  while (form.CellImage->FrameInProgress() && ticks < 50) {
+    form.Timer1Timer();  // each later step sends the next band
+    ++ticks;
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(form.CellImage->FrameInProgress());
+  ASSERT_GE(ticks, 1);
+  if (ExpectedRatio() > 1.25) {
+    EXPECT_TRUE(spread) << "the frame went out whole";
+  }
+  const QImage shown = screen();
+  // The frame's picture painted whole: the bands together must be just that.
+  form.CellImage->repaint();
+  const QImage whole = screen();
+  EXPECT_EQ(shown, whole) << "after " << ticks << " ticks";
+  // Where screen and widget agree to the device pixel (whole scales), that is the first step.
+  if (ExpectedRatio() == std::floor(ExpectedRatio())) {
+    ASSERT_EQ(shown.size(), first.size());
+    EXPECT_EQ(shown, first) << "after " << ticks << " ticks";
+  }
+  const QImage now = form.CellImage->grab(QRect(QPoint(0, 0), size))
+                         .toImage()
+                         .convertToFormat(QImage::Format_RGB32);
+  EXPECT_NE(now, first) << "the steps in between changed nothing";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -30,13 +32,18 @@ class TCellImage : public QWidget {
   // The picture, made at the widget's size on first use; drawings on it persist.
   TSquareCanvas& Canvas();
   // The picture now shows a set-up of a grid of `cols` x `rows` cells, or a step of that grid
-  // that did not stop: the widget shows it from the next frame on, repainting what changed.
+  // that did not stop: the widget shows it from the next frame on, repainting what changed. A
+  // step also sends on the next band of a frame that is being spread over ticks.
   void ShowSetup(int cols, int rows);
   void ShowStep(const TStepResult& step);
   // The picture in words, as the last frame showed it, for assistive technology.
   QString Description() const;
   // Tells assistive technology at each frame that `widget`'s description, this one, changed.
   void SetDescribedWidget(QWidget* widget) { FDescribed = widget; }
+  // Whether a frame's bands are still being sent to the screen.
+  bool FrameInProgress() const { return !FPendingBands.empty(); }
+  // Most device pixels a frame paints at a time; a larger change is spread over ticks in bands.
+  static constexpr qreal BandDevicePixels = 160'000;
   // Runs `handler` once, when the picture has first been painted for the screen: into its
   // window's backing store, which the toolkit sends on straight after.
   void SetOnFirstShown(std::function<void()> handler) { FOnFirstShown = std::move(handler); }
@@ -46,13 +53,20 @@ class TCellImage : public QWidget {
 
  private:
   void ShowFrame();
-  void Paint(QPainter& painter, QPaintEvent* event);
+  // Sends the next band of the frame in progress to the screen.
+  void SendNextBand();
+  void Paint(QPainter& painter, QPaintEvent* event, const TSquareCanvas* picture);
   // Renders the picture into the 32-bit image the painter paints on, at that image's own
   // pixels; false where the painter paints on anything else.
-  bool PaintIntoDevice(QPainter& painter, const QRegion& region);
+  bool PaintIntoDevice(QPainter& painter, const QRegion& region, const TSquareCanvas& picture);
 
   int FSquarePitch;
   std::unique_ptr<TSquareCanvas> FCanvas;
+  // The picture as the last frame took it, which the screen is painted from while its bands
+  // go out over the ticks that follow: every band shows the same step. Made at the first frame.
+  std::unique_ptr<TSquareCanvas> FShown;
+  std::vector<QRegion> FPendingBands;
+  QTimer FBandTimer;  // sends the bands on where no tick comes
   int FGridCols = 0;
   int FGridRows = 0;
   // The last step shown since the set-up, in the picture and at the last frame.

@@ -101,6 +101,7 @@ void TSquareCanvas::PaintPixels(int left, int top, int right, int bottom) {
   const TArea painted{std::max(left, 0), std::max(top, 0), std::min(right, Width()),
                       std::min(bottom, Height())};
   if (painted.Left < painted.Right && painted.Top < painted.Bottom) NoteChangedPixels(painted);
+  ++FPixelsVersion;
   ReleaseSquares(left, top, right, bottom);
   FPixels.SetPenWidth(PenWidth());
   FPixels.SetPenColor(PenColor());
@@ -127,6 +128,15 @@ void TSquareCanvas::ReleaseSquares(int left, int top, int right, int bottom) {
       FPixels.SetBrushColor(FBrushes[i]);
       FPixels.Rectangle(col * FPitch, row * FPitch, (col + 1) * FPitch, (row + 1) * FPitch);
     }
+  }
+}
+
+void TSquareCanvas::CopyPictureFrom(const TSquareCanvas& other) {
+  FPens = other.FPens;
+  FBrushes = other.FBrushes;
+  if (FPixelsVersion != other.FPixelsVersion) {
+    FPixels = other.FPixels;
+    FPixelsVersion = other.FPixelsVersion;
   }
 }
 

@@ -45,6 +45,11 @@ class TSquareCanvas final : public Canvas {
   // or as pixels.
   std::vector<TArea> TakeChanges();
 
+  // Makes this canvas's picture the one `other` shows now: its squares' records (36 KB for the
+  // window's grid), and its pixels only where they were painted since the last copy. Both
+  // canvases have the same size and pitch. What TakeChanges would tell is not copied.
+  void CopyPictureFrom(const TSquareCanvas& other);
+
   // Writes the picture into `target` as opaque words 0xFFRRGGBB (red in the third byte, the
   // order of a screen's 32-bit images), scaled by two maps: target[j * wordsPerLine + i] is the
   // pixel at column cols[i], row rows[j]. Identity maps give the pixels as they are; a map that
@@ -119,6 +124,8 @@ class TSquareCanvas final : public Canvas {
   std::vector<std::uint32_t> FSeenPens;
   std::vector<TColor> FSeenBrushes;
   TArea FChangedPixels{0, 0, 0, 0};
+  // Counts the paintings into pixels, so that a copy of the picture copies pixels only after one.
+  std::uint64_t FPixelsVersion = 0;
 
   // Render's scratch: the rim and inside pixel rows of the row of squares last made, whether
   // all of its squares are held, and one rendered line.
