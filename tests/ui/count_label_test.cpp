@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "CountLabel.h"
@@ -53,13 +54,36 @@ TEST_P(CountLabelInk, ShowsTheWholeTextAsTheFontDrawsItAndNothingElse) {
   QTextLine line = layout.createLine();
   layout.endLayout();
   const QFontMetricsF metrics(label->font());
+  // A count keeps one baseline whatever its digits: it rises as the tallest digit's ink does.
+  const bool count =
+      !text.isEmpty() && text.toStdString().find_first_not_of("0123456789") == std::string::npos;
+  const QString inked = count ? QStringLiteral("0123456789") : text;
   const qreal rise =
-      std::ceil(std::max<qreal>(0, -metrics.boundingRect(text).top() - line.ascent()));
+      std::ceil(std::max<qreal>(0, -metrics.boundingRect(inked).top() - line.ascent()));
   layout.draw(&painter,
               QPointF(501 - around.left() - line.naturalTextWidth(), 56 - around.top() + rise));
   painter.end();
   EXPECT_EQ(shown, expected) << GetParam() << " at pixel ratio " << shown.devicePixelRatio()
                              << ", label " << label->width() << " x " << label->height();
+}
+
+// The count changes on every step: counts of as many digits keep the label's geometry, so that
+// moving it repaints nothing behind it between frames.
+TEST(CountLabel, CountsOfAsManyDigitsKeepItsGeometry) {
+  QWidget window;
+  window.setFont(TahomaFont(10));
+  auto* label = new TCountLabel(&window, 501, 56);
+  for (const char* digits : {"1", "47", "908", "11835", "2147483647"}) {
+    const std::string length(std::strlen(digits), '0');
+    label->setText(QString::fromStdString(length));
+    const QRect geometry = label->geometry();
+    for (char d = '1'; d <= '9'; ++d) {
+      label->setText(QString::fromStdString(std::string(length.size(), d)));
+      EXPECT_EQ(label->geometry(), geometry) << std::string(length.size(), d);
+    }
+    label->setText(QString::fromLatin1(digits));
+    EXPECT_EQ(label->geometry(), geometry) << digits;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScaledTexts, CountLabelInk,

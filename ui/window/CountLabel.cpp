@@ -62,21 +62,33 @@ void TCountLabel::MeasureFont() {
   FDigitOverhangs.clear();
   for (char c = '0'; c <= '9'; ++c)
     FDigitOverhangs.push_back(std::max<qreal>(0, -metrics.rightBearing(QLatin1Char(c))));
+  FDigitsOverhang = *std::max_element(FDigitOverhangs.begin(), FDigitOverhangs.end());
+  FDigitsInkTop = 0;
+  FDigitsInkBottom = 0;
+  for (const QRectF& ink : FDigitInk) {
+    FDigitsInkTop = std::min(FDigitsInkTop, ink.top());
+    FDigitsInkBottom = std::max(FDigitsInkBottom, ink.bottom());
+  }
 }
 
 TCountLabel::TTextBox TCountLabel::Measure(const QString& text) const {
   TTextBox box;
   if (DrawnAsGlyphs(text)) {
     // Digit by digit: a count needs no text shaping, which would cost more than a step.
+    // Counts of as many digits take the same room and baseline, whatever their last digit or
+    // their ink: the label then keeps its geometry from step to step, which would otherwise
+    // repaint it and the window behind it outside the frames (window_bench: 6500 updates in
+    // 3000 steps instead of 550, 4 to 7 points of a core more).
     qreal advance = 0;
     for (const QChar c : text) {
       const int digit = c.unicode() - '0';
       box.InkLeft = std::min(box.InkLeft, advance + FDigitInk[digit].left());
-      box.InkTop = std::min(box.InkTop, FDigitInk[digit].top());
-      box.InkBottom = std::max(box.InkBottom, FDigitInk[digit].bottom());
       advance += FDigitAdvances[digit];
     }
+    box.InkTop = FDigitsInkTop;
+    box.InkBottom = FDigitsInkBottom;
     box.Width = advance + (text.isEmpty() ? 0 : FDigitOverhangs[text.back().unicode() - '0']);
+    box.Room = advance + FDigitsOverhang;
   } else {
     const QFontMetricsF metrics(font());
     constexpr qreal Room = 1e6;
@@ -86,6 +98,7 @@ TCountLabel::TTextBox TCountLabel::Measure(const QString& text) const {
     box.InkLeft = std::min<qreal>(0, ink.left());
     box.InkTop = ink.top();
     box.InkBottom = ink.bottom();
+    box.Room = box.Width;
   }
   return box;
 }
@@ -110,7 +123,7 @@ QSize TCountLabel::sizeHint() const {
   // From the right edge, where the text ends, leftwards over the text or its ink if that reaches
   // further; down to the font's descent or the ink's bottom, whichever is lower.
   const TTextBox box = Measure(FText);
-  const int width = static_cast<int>(std::ceil(box.Width - box.InkLeft - Slack));
+  const int width = static_cast<int>(std::ceil(box.Room - box.InkLeft - Slack));
   const int height =
       std::max(FMetrics.height() + Baseline(box) - static_cast<int>(std::ceil(FAscent - Slack)),
                static_cast<int>(std::ceil(Baseline(box) + box.InkBottom - Slack)));

@@ -40,6 +40,9 @@ class TCountLabel : public QWidget {
   // of the text on its baseline.
   struct TTextBox {
     qreal Width = 0;
+    // The width the label keeps for it: more, for counts, where another last digit would
+    // reach further.
+    qreal Room = 0;
     qreal InkLeft = 0;
     qreal InkTop = 0;
     qreal InkBottom = 0;
@@ -62,6 +65,10 @@ class TCountLabel : public QWidget {
   QVector<QRectF> FDigitInk;
   // How far each digit's ink reaches past its advance, where it is the last.
   QVector<qreal> FDigitOverhangs;
+  // The most any digit's ink reaches past its advance, above its baseline and below it.
+  qreal FDigitsOverhang = 0;
+  qreal FDigitsInkTop = 0;
+  qreal FDigitsInkBottom = 0;
   qreal FAscent = 0;
   int FRightEdge;
   TFrameRequest FFrameRequest;
