@@ -7,6 +7,9 @@
 // one because the loop was busy) and the longest gap between two handled ticks. Five runs of
 // 1000 steps from a new set-up then measure the rate while the chart grows.
 //
+// Then three runs of 3000 steps from a new set-up, while the picture changes everywhere: ticks
+// lost a second, and the longest frame, the painting and sending of one update of the window.
+//
 // It says whether an accessibility bridge was active. For the figures with one, as with a
 // screen reader: tests/ui/with_accessibility.sh build/bench/window_bench
 #include <sys/resource.h>
@@ -19,9 +22,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "Application.h"
 #include "CellForm.h"
+#include "CellImage.h"
 #include "Timer.h"
 
 namespace {
@@ -64,6 +69,28 @@ QElapsedTimer Clock;
 
 double Now() { return static_cast<double>(Clock.nsecsElapsed()) / 1e9; }
 
+// The application, timing each update of a window: its painting and sending, one frame's work.
+class TTimedApplication : public sa::TApplication {
+ public:
+  using sa::TApplication::TApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::UpdateRequest) return sa::TApplication::notify(receiver, event);
+    const double start = Now();
+    const bool handled = sa::TApplication::notify(receiver, event);
+    if (Timing) Frames.push_back(Now() - start);
+    return handled;
+  }
+  bool Timing = false;
+  std::vector<double> Frames;  // seconds
+};
+
+// The share `part` (0 .. 1) of the durations that are at most the figure returned.
+double Quantile(std::vector<double> values, double part) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(part * static_cast<double>(values.size() - 1))];
+}
+
 // Lets `timer` run for `seconds` in the event loop and measures what the process did meanwhile.
 Figures Measure(sa::TTimer& timer, double seconds) {
   Figures figures;
@@ -104,7 +131,7 @@ void RunUntil(const std::function<bool()>& done) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sa::TApplication application(argc, argv);
+  TTimedApplication application(argc, argv);
   Clock.start();
   // An accessibility bridge, where there is one, takes a moment to become active.
   {
@@ -170,6 +197,22 @@ int main(int argc, char** argv) {
     form.B_stopClick();
   }
 
+  // The first 3000 steps after a set-up, when every frame repaints much of the panel.
+  Figures changing;
+  for (int run = 0; run < 3; ++run) {
+    form.B_setupClick();
+    const double settled = Now() + 0.05;
+    RunUntil([&] { return Now() > settled && !form.CellImage->FrameInProgress(); });
+    application.Timing = true;
+    const double start = Now(), cpu = CpuSeconds();
+    const std::uint64_t lost = form.Timer1->LostTicks();
+    form.B_goClick();
+    RunUntil([&] { return form.CellGrid().StepCount() >= 3000; });
+    form.B_stopClick();
+    changing.Add({Now() - start, CpuSeconds() - cpu, 3000, form.Timer1->LostTicks() - lost, 0});
+    application.Timing = false;
+  }
+
   std::printf(
       "Platform '%s', accessibility bridge %s, %d rounds of %.0f s each for floor and "
       "main window\n",
@@ -182,5 +225,11 @@ int main(int argc, char** argv) {
               real.CpuPercent() - floor.CpuPercent());
   early.PrintRate("steps 1-100 (chart almost empty)");
   late.PrintRate("steps 900-999 (chart 900+ segments)");
+  changing.PrintRate("steps 1-3000, 3 runs");
+  const std::vector<double>& frames = application.Frames;
+  std::printf("%-34s %7.1f lost a second  %zu frames: median %4.2f, 99%% %4.2f, longest %5.2f ms\n",
+              "steps 1-3000, 3 runs", static_cast<double>(changing.lost) / changing.wall,
+              frames.size(), 1e3 * Quantile(frames, 0.5), 1e3 * Quantile(frames, 0.99),
+              1e3 * Quantile(frames, 1.0));
   return 0;
 }
