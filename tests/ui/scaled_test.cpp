@@ -223,11 +223,12 @@ TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
   QCoreApplication::processEvents();
   int ticks = 0;
   bool spread = form.CellImage->FrameInProgress();
-  while (form.CellImage->FrameInProgress() && ticks < 50) {
-    form.Timer1Timer();  // each later step sends the next band
+  // Later steps, at least one: each sends the next band while there is one.
+  do {
+    form.Timer1Timer();
     ++ticks;
     QCoreApplication::processEvents();
-  }
+  } while (form.CellImage->FrameInProgress() && ticks < 50);
   QCoreApplication::processEvents();
   ASSERT_FALSE(form.CellImage->FrameInProgress());
   ASSERT_GE(ticks, 1);

@@ -42,8 +42,9 @@ class TCellImage : public QWidget {
   void SetDescribedWidget(QWidget* widget) { FDescribed = widget; }
   // Whether a frame's bands are still being sent to the screen.
   bool FrameInProgress() const { return !FPendingBands.empty(); }
-  // Most device pixels a frame paints at a time; a larger change is spread over ticks in bands.
-  static constexpr qreal BandDevicePixels = 160'000;
+  // Most device pixels a frame paints at a time, a little more than the whole panel at one
+  // device pixel to a pixel; a larger change is spread over ticks in bands.
+  static constexpr qreal BandDevicePixels = 250'000;
   // Runs `handler` once, when the picture has first been painted for the screen: into its
   // window's backing store, which the toolkit sends on straight after.
   void SetOnFirstShown(std::function<void()> handler) { FOnFirstShown = std::move(handler); }
