@@ -73,9 +73,11 @@ class TCellGrid {
   // largest magnitude, stopped where that is 0. Neither paints nor counts.
   TStepResult Average();
   // Pass 3: the grey levels relative to the largest magnitude, -magnitude black and +magnitude
-  // white, and every cell painted.
+  // white, and every cell painted. Kept out of line, so that it compiles alike wherever a step
+  // is instantiated: inlined into core_bench's loop, a step cost 1.32 x the bare loop, out of
+  // line 1.18 x (1.13 x when the core cast to the window's canvas).
   template <typename TCanvas>
-  void PaintCells(TExtended magnitude, TCanvas& canvas);
+  [[gnu::noinline]] void PaintCells(TExtended magnitude, TCanvas& canvas);
   void CountStep();
   // The sums of one row from the values before the step, each divided by 5: the row's new values.
   void SumRow(int row);
