@@ -27,8 +27,6 @@ class TFrameClock : public QObject {
 
   // Something has changed that a frame should show; costs a reading of the clock.
   void Request();
-  // Frames begun so far.
-  std::uint64_t Frames() const { return FFrames; }
 
  signals:
   // A frame: each widget that asked for it shows its picture and texts anew.
