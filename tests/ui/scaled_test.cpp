@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWindow>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "CellForm.h"
@@ -195,15 +196,19 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
 
 // A frame that changes much of the panel goes out in bands over the ticks that follow it (at a
 // scale above 1); the ticks meanwhile paint new steps, but every band shows the step the frame
-// began with. Once it has gone out, the screen shows that step and no later one.
+// began with. Once it has gone out, the screen shows that step and no later one. The test keeps
+// the frame clock's time and delivers only posted events, so that no timer fires on its own: a
+// frame starts only where the test moves the clock on and a tick asks for it.
 TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
   TForm1 form;
   form.Timer1->SetEnabled(false);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
-  ProcessUntil([&] { return !form.CellImage->FrameInProgress(); });
-  ProcessFor(3 * TFrameClock::FrameMilliseconds);
+  ASSERT_TRUE(ProcessUntil([&] { return !form.CellImage->FrameInProgress(); }));
+  std::int64_t now = 0;
+  form.Frames().SetTimeSource([&] { return now; });
+  QCoreApplication::sendPostedEvents();
 
   // The offscreen screen gives a grab of the window's size in device pixels: at a scale above 1
   // the upper left of the panel, which spans the first bands.
@@ -216,22 +221,25 @@ TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   };
+  auto picture = [&] {
+    return form.CellImage->grab(QRect(QPoint(0, 0), size))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  now += TFrameClock::FrameNanoseconds;
   form.Timer1Timer();  // a step that changes every cell: its frame comes next
-  const QImage first = form.CellImage->grab(QRect(QPoint(0, 0), size))
-                           .toImage()
-                           .convertToFormat(QImage::Format_RGB32);
-  QCoreApplication::processEvents();
+  const QImage first = picture();
+  QCoreApplication::sendPostedEvents();
+  const bool spread = form.CellImage->FrameInProgress();
+  // Later steps, at least one, all within the frame's time: each sends the next band while
+  // there is one.
   int ticks = 0;
-  bool spread = form.CellImage->FrameInProgress();
-  // Later steps, at least one: each sends the next band while there is one.
   do {
     form.Timer1Timer();
     ++ticks;
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
   } while (form.CellImage->FrameInProgress() && ticks < 50);
-  QCoreApplication::processEvents();
   ASSERT_FALSE(form.CellImage->FrameInProgress());
-  ASSERT_GE(ticks, 1);
   if (ExpectedRatio() > 1.25) {
     EXPECT_TRUE(spread) << "the frame went out whole";
   }
@@ -245,10 +253,24 @@ TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
     ASSERT_EQ(shown.size(), first.size());
     EXPECT_EQ(shown, first) << "after " << ticks << " ticks";
   }
-  const QImage now = form.CellImage->grab(QRect(QPoint(0, 0), size))
-                         .toImage()
-                         .convertToFormat(QImage::Format_RGB32);
-  EXPECT_NE(now, first) << "the steps in between changed nothing";
+  const QImage latest = picture();
+  EXPECT_NE(latest, first) << "the steps in between changed nothing";
+
+  // Once a frame's time has passed, the next tick's frame shows the latest step. Its bands go
+  // out on their own: nothing else asks for a frame, so only the band timer runs.
+  now += TFrameClock::FrameNanoseconds;
+  form.Timer1Timer();
+  const QImage next = picture();
+  QCoreApplication::sendPostedEvents();  // the frame begins
+  ASSERT_TRUE(ProcessUntil([&] { return !form.CellImage->FrameInProgress(); }));
+  QCoreApplication::sendPostedEvents();  // its last band is painted
+  const QImage shownNext = screen();
+  form.CellImage->repaint();
+  EXPECT_EQ(shownNext, screen());
+  if (ExpectedRatio() == std::floor(ExpectedRatio())) {
+    EXPECT_EQ(shownNext, next);
+  }
+  EXPECT_NE(shownNext, shown) << "the next frame showed an earlier step";
 }
 
 }  // namespace

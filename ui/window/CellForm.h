@@ -46,6 +46,8 @@ class TForm1 : public QWidget {
   TCellImage* CellImage = nullptr;
 
   TCellGrid& CellGrid() { return *FCellGrid; }
+  // When the window's widgets show what the handlers left them.
+  TFrameClock& Frames() { return FFrames; }
 
   // The window's outer size, frame included, and the client area its layout needs.
   static constexpr QSize OuterSize{800, 472};

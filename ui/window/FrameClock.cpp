@@ -3,22 +3,23 @@
 #include <utility>
 
 namespace sa {
-namespace {
-
-constexpr std::int64_t FrameNanoseconds = TFrameClock::FrameMilliseconds * 1'000'000LL;
-
-}  // namespace
 
 TFrameClock::TFrameClock(QObject* parent) : QObject(parent) {
   FClock.start();
+  FNow = [this] { return FClock.nsecsElapsed(); };
   FLater.setSingleShot(true);
   FLater.setTimerType(Qt::PreciseTimer);
   connect(&FLater, &QTimer::timeout, this, &TFrameClock::RunFrame);
 }
 
+void TFrameClock::SetTimeSource(TTimeSource now) {
+  FNow = std::move(now);
+  FStart = FNow();
+}
+
 void TFrameClock::Request() {
   if (FPosted) return;
-  const std::int64_t sinceStart = FClock.nsecsElapsed() - FStart;
+  const std::int64_t sinceStart = FNow() - FStart;
   if (FFrames == 0 || sinceStart >= FrameNanoseconds) {
     FLater.stop();
     FPosted = true;
@@ -31,7 +32,7 @@ void TFrameClock::Request() {
 void TFrameClock::RunFrame() {
   FLater.stop();
   FPosted = false;
-  FStart = FClock.nsecsElapsed();
+  FStart = FNow();
   ++FFrames;
   emit Frame();
 }

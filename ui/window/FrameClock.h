@@ -20,13 +20,22 @@ class TFrameClock : public QObject {
 
  public:
   static constexpr int FrameMilliseconds = 16;
+  static constexpr std::int64_t FrameNanoseconds = FrameMilliseconds * 1'000'000LL;
   // How long after a frame's time waiting requests are shown if nothing else asks.
   static constexpr int GraceMilliseconds = 4;
 
+  // A monotonic time in nanoseconds: when frames fall due.
+  using TTimeSource = std::function<std::int64_t()>;
+
   explicit TFrameClock(QObject* parent = nullptr);
 
+  // Reads the time from `now` from here on, as when a test drives the clock; the last frame is
+  // taken to have begun at its first reading.
+  void SetTimeSource(TTimeSource now);
   // Something has changed that a frame should show; costs a reading of the clock.
   void Request();
+  // Whether a frame has been asked for and has not yet come.
+  bool Waiting() const { return FPosted || FLater.isActive(); }
 
  signals:
   // A frame: each widget that asked for it shows its picture and texts anew.
@@ -36,7 +45,8 @@ class TFrameClock : public QObject {
   void RunFrame();
 
   QElapsedTimer FClock;
-  std::int64_t FStart = 0;  // when the last frame began, in nanoseconds of FClock
+  TTimeSource FNow;
+  std::int64_t FStart = 0;  // when the last frame began, in nanoseconds of FNow
   std::uint64_t FFrames = 0;
   bool FPosted = false;  // a frame comes as soon as the event loop is back
   QTimer FLater;         // the grace for requests that fall within a frame's time
