@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "Application.h"
+#include "CellForm.h"
+#include "CellImage.h"
 
 namespace sa::test {
 
@@ -29,8 +31,10 @@ inline constexpr QRgb kBlack = 0xFF000000;
 
 inline TApplication& App() { return *static_cast<TApplication*>(QCoreApplication::instance()); }
 
-// Runs the event loop until `done` holds or `milliseconds` have passed; whether it held.
-inline bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 3000) {
+// Runs the event loop until `done` holds or `milliseconds` have passed; whether it held. The
+// default only ends a wait that would never end: how soon the condition holds depends on the
+// machine (qemu, busy cores), so no test counts on it.
+inline bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 60000) {
   QElapsedTimer clock;
   clock.start();
   // Wakes the loop now and then, so that waiting for events never waits for ever.
@@ -45,6 +49,15 @@ inline bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 3
 
 inline void ProcessFor(int milliseconds) {
   ProcessUntil([] { return false; }, milliseconds);
+}
+
+// Runs the event loop until the frame that shows what the handlers left has gone out whole,
+// then paints what it asked for: the screen then shows the window's latest state.
+inline bool ShowPendingFrames(TForm1& form) {
+  const bool shown = ProcessUntil(
+      [&] { return !form.Frames().Waiting() && !form.CellImage->FrameInProgress(); });
+  QCoreApplication::sendPostedEvents();
+  return shown;
 }
 
 // The widget as it paints itself now, one image pixel per logical pixel.

@@ -93,7 +93,7 @@ TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
 
 TEST_F(Accessibility, AfterStopAndNewSetupThePanelDescribesTheNewSetup) {
   QTest::mouseClick(form.B_go, Qt::LeftButton);
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 20; }, 10000));
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 20; }));
   QTest::mouseClick(form.B_stop, Qt::LeftButton);
   ASSERT_TRUE(test::ProcessUntil(
       [&] { return Description(form.ZeichenPanel).contains(QStringLiteral("green cell")); }));
@@ -118,7 +118,7 @@ void CountEvent(QAccessibleEvent* event) { ++Told()[event->object()]; }
 // once a frame. Without one nothing is told, and nothing is made to be told.
 TEST_F(Accessibility, ChangesAreToldAtMostOnceAFrameWhileAssistiveTechnologyIsActive) {
   const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
-  test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 10000 : 0);
+  test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 60000 : 0);
   if (!QAccessible::isActive()) {
     ASSERT_FALSE(expected) << "no active accessibility bridge";
     GTEST_SKIP() << "no active accessibility bridge here";
@@ -128,7 +128,7 @@ TEST_F(Accessibility, ChangesAreToldAtMostOnceAFrameWhileAssistiveTechnologyIsAc
   QElapsedTimer clock;
   clock.start();
   form.B_goClick();
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 300; }, 10000));
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 300; }));
   form.B_stopClick();
   test::ProcessFor(40);
   QAccessible::installUpdateHandler(previous);

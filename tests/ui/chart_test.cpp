@@ -206,8 +206,7 @@ class FormChart : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
   QImage OnScreen() {
-    // Long enough for the frame that shows the latest drawing, even on a busy machine.
-    test::ProcessFor(80);
+    EXPECT_TRUE(test::ShowPendingFrames(form));
     return form.windowHandle()
         ->screen()
         ->grabWindow(form.winId(), 416, 112, 369, 320)

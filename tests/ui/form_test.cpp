@@ -435,7 +435,7 @@ TEST_F(Form, TheCountGrowsToTheLeft) {
 
 TEST_F(Form, RunsAtTheTimersPaceInTheEventLoop) {
   form.B_startClick();
-  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 100; }, 10000));
+  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 100; }));
   form.B_stopClick();
   EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
 }
@@ -444,9 +444,9 @@ TEST_F(Form, TheScreenShowsThePictureWhenFramesRepaintOnlyWhatChangedAtThePixelR
   // A run in the event loop, frames repainting the changed squares only, then the screen
   // against the picture painted whole.
   form.B_goClick();
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 200; }, 10000));
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 200; }));
   form.B_stopClick();
-  test::ProcessFor(80);
+  ASSERT_TRUE(test::ShowPendingFrames(form));
   // The offscreen screen cuts a grab at the window's size counted in device pixels: at a
   // ratio above 1 the upper left of the panel, 30 by 16 cells, is what it can give.
   const QSize size =

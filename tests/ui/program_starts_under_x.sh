@@ -10,7 +10,7 @@ trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; exit 1; }
 export DISPLAY=":$(cat "$dir/display")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -18,7 +18,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 "$program" >"$dir/app.log" 2>&1 &
 app=$!
 appeared=
-for _ in $(seq 150); do
+for _ in $(seq 600); do
   if xwininfo -root -tree 2>/dev/null | grep -q '"Spatial Averaging"'; then
     appeared=yes
     break
@@ -42,7 +42,7 @@ case "$icon" in
   *) echo "the window has no icon: $icon"; exit 1 ;;
 esac
 "$close_window" "Spatial Averaging" || { echo "no window to close"; exit 1; }
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
 done

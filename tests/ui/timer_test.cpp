@@ -38,9 +38,9 @@ TEST(Timer, TicksThatFallDueDuringAHandlerDoNotPileUp) {
   timer.SetEnabled(true);
   QElapsedTimer clock;
   clock.start();
-  test::ProcessFor(100);
+  ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 5; }));
   timer.SetEnabled(false);
-  // A handler of 10 ms leaves room for about ten ticks, not for the hundred that fell due.
+  // A handler of 10 ms leaves room for a tick every 10 ms, not for the ten that fell due.
   EXPECT_GE(ticks, 3);
   EXPECT_LE(ticks, 2 + static_cast<int>(clock.elapsed() / 10));
 }
