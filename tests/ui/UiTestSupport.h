@@ -54,8 +54,8 @@ inline void ProcessFor(int milliseconds) {
 // Runs the event loop until the frame that shows what the handlers left has gone out whole,
 // then paints what it asked for: the screen then shows the window's latest state.
 inline bool ShowPendingFrames(TForm1& form) {
-  const bool shown = ProcessUntil(
-      [&] { return !form.Frames().Waiting() && !form.CellImage->FrameInProgress(); });
+  const bool shown =
+      ProcessUntil([&] { return !form.Frames().Waiting() && !form.CellImage->FrameInProgress(); });
   QCoreApplication::sendPostedEvents();
   return shown;
 }

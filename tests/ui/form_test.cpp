@@ -200,8 +200,8 @@ TEST(WindowSize, IsItsOuterSizeWithinAnyFrameAndNeverSmallerThanTheLayout) {
                         Case{QMargins(1, 25, 1, 1), QSize(798, 446)},  // a title bar
                         Case{QMargins(4, 28, 3, 4), QSize(793, 440)},  // Windows 7's frame
                         Case{QMargins(10, 40, 10, 10), QSize(793, 440)}}) {
-    EXPECT_EQ(TForm1::ClientSizeWithin(c.frame), c.client) << c.frame.left() << ", "
-                                                           << c.frame.top();
+    EXPECT_EQ(TForm1::ClientSizeWithin(c.frame), c.client)
+        << c.frame.left() << ", " << c.frame.top();
   }
   TForm1 form;
   form.Timer1->SetEnabled(false);
