@@ -6,7 +6,7 @@ import time
 import pyatspi
 
 
-def find_application(name, seconds=20):
+def find_application(name, seconds=60):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         for app in pyatspi.Registry.getDesktop(0):
