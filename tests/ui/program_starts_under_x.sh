@@ -14,6 +14,9 @@ for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; exit 1; }
 export DISPLAY=":$(cat "$dir/display")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# The server answers before the program is started, so that a failure to connect is its own.
+for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; cat "$dir/xvfb.log"; exit 1; }
 
 "$program" >"$dir/app.log" 2>&1 &
 app=$!
@@ -27,7 +30,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 if [ -z "$appeared" ]; then
-  echo "the program's window did not appear"
+  echo "the program's window did not appear on $DISPLAY"
   cat "$dir/app.log"
   exit 1
 fi
