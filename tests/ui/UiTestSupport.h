@@ -9,18 +9,8 @@
 #include <functional>
 
 #include "Application.h"
-#include "CellForm.h"
-#include "CellImage.h"
 
 namespace sa::test {
-
-// The window's layout: the panel, its sunken edge and the grid of cells laid over it.
-inline constexpr int kPanelSize = 404;  // the panel's outer width and height
-inline constexpr int kPanelEdge = 2;    // the sunken edge, on each side
-inline constexpr int kPanelInside = kPanelSize - 2 * kPanelEdge;
-inline constexpr int kCellPitch = 6;
-inline constexpr int kGridCells = 67;   // columns and rows: 404 / 6, rounded
-inline constexpr int kWholeCells = 66;  // of them, those the inside shows whole
 
 // Colours as a screen image holds them, 0xAARRGGBB.
 inline constexpr QRgb kRed = 0xFFFF0000;
@@ -51,13 +41,12 @@ inline void ProcessFor(int milliseconds) {
   ProcessUntil([] { return false; }, milliseconds);
 }
 
-// Runs the event loop until the frame that shows what the handlers left has gone out whole,
-// then paints what it asked for: the screen then shows the window's latest state.
-inline bool ShowPendingFrames(TForm1& form) {
-  const bool shown =
-      ProcessUntil([&] { return !form.Frames().Waiting() && !form.CellImage->FrameInProgress(); });
-  QCoreApplication::sendPostedEvents();
-  return shown;
+// How many pixels of `image` within `within` are `colour`.
+inline int CountColour(const QImage& image, QRgb colour, const QRect& within) {
+  int count = 0;
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x) count += image.pixel(x, y) == colour;
+  return count;
 }
 
 // The widget as it paints itself now, one image pixel per logical pixel.

@@ -14,7 +14,7 @@
 #include "CountLabel.h"
 #include "FrameClock.h"
 #include "Timer.h"
-#include "UiTestSupport.h"
+#include "WindowTestSupport.h"
 
 namespace sa {
 namespace {

@@ -23,7 +23,7 @@
 #include "Chart.h"
 #include "CountLabel.h"
 #include "Timer.h"
-#include "UiTestSupport.h"
+#include "WindowTestSupport.h"
 
 namespace sa {
 namespace {
