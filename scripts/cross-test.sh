@@ -13,16 +13,7 @@ jobs=$(nproc)
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 install() {
-  local missing=()
-  for package in "$@"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  scripts/install-deps.sh only "$@"
 }
 
 arm64() {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for one of the two jobs:
+# Installs the Debian packages that are missing for one of the two jobs, or those named:
 #   run   building and running the program;
-#   test  that, and building and running every test and benchmark, and making the package.
+#   test  that, and building and running every test and benchmark, and making the package;
+#   only PACKAGE[:ARCH]...  exactly these (for another architecture where one is named).
+# A package counts as installed when it is for the architecture meant, this machine's own or
+# the one named, or for all architectures. When nothing is missing, apt-get does not run.
 # Without root, apt-get runs under sudo; where there is no sudo, the script says which packages
 # are missing and that root or sudo is needed to install them, and fails.
 set -euo pipefail
@@ -17,19 +20,34 @@ test_packages=(
   desktop-file-utils dpkg-dev file lintian appstream
 )
 
+usage() {
+  echo "usage: $0 run|test|only PACKAGE[:ARCH]..." >&2
+  exit 2
+}
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
-  *)
-    echo "usage: $0 run|test" >&2
-    exit 2
+  only)
+    shift
+    [ $# -gt 0 ] || usage
+    packages=("$@")
     ;;
+  *) usage ;;
 esac
 
+# One line per installed architecture of each name: "name arch status". With a second
+# architecture added, a package of both has two lines, one of which may be missing.
+native=$(dpkg --print-architecture)
+names=("${packages[@]%%:*}")
+status=$'\n'$(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Status}\n' "${names[@]}" \
+  2>/dev/null || true)$'\n'
 missing=()
 for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$package")
+  name=${package%%:*}
+  arch=$native
+  [ "$name" = "$package" ] || arch=${package#*:}
+  [[ "$status" == *$'\n'"$name $arch installed"$'\n'* ||
+     "$status" == *$'\n'"$name all installed"$'\n'* ]] || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
