@@ -1,5 +1,5 @@
 // The real main window against the floor of its toolkit, shown on whatever display Qt is given
-// (under Xvfb: xvfb-run -a build/bench/window_bench).
+// (under Xvfb: xvfb-run -a build-test/bench/window_bench).
 //
 // The floor is a bare shown window whose only work is the same 1 ms timer with an empty handler.
 // Floor and main window take turns, twice each, and for each the bench prints ticks (steps) per
@@ -11,7 +11,7 @@
 // lost a second, and the longest frame, the painting and sending of one update of the window.
 //
 // It says whether an accessibility bridge was active. For the figures with one, as with a
-// screen reader: tests/ui/with_accessibility.sh build/bench/window_bench
+// screen reader: tests/ui/with_accessibility.sh build-test/bench/window_bench
 #include <sys/resource.h>
 
 #include <QAccessible>

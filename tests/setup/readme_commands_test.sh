@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The README's commands, as written and in order, on a fresh copy of the sources: every line of
+# its sh blocks, but for the other platforms' section, which are for other machines.
+#   ./run.sh      builds the copy's build/ (there is no display here: it says so and ends);
+#   ./test.sh     is what runs this test: the test build given stands in for the build-test/
+#                 it makes, and the line must match the folder test.sh configures;
+#   cmake --install  installs into a DESTDIR, as a user without root can;
+#   a Google Benchmark program runs each of its benchmarks once; a program under xvfb-run or
+#   the accessibility wrapper is only checked to be there (it runs for a minute);
+#   ctest -L      lists the tests it would run, and must find some.
+# Everything else runs as written. A path a comment names as a line's result must exist.
+# CMAKE_BUILD_PARALLEL_LEVEL sets the build jobs (default 4).
+set -u
+source=$1
+test_build=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
+
+# The files a clone holds: those git tracks, and new ones it does not ignore, as they are now.
+copy=$dir/copy
+mkdir "$copy"
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+  (cd "$source" && xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) |
+  tar -C "$source" --null -T - -cf - | tar -C "$copy" -xf - || fail "copying the sources"
+[ -x "$copy/run.sh" ] || fail "the copy holds no run.sh"
+
+# The sh blocks' lines, each as "command<TAB>comment".
+awk '
+  /^## / { other = ($0 ~ /^## Other platforms/) }
+  /^```sh$/ { inside = !other; next }
+  /^```/ { inside = 0; next }
+  inside && NF {
+    line = $0; comment = ""
+    at = index(line, " #")
+    if (at) { comment = substr(line, at + 2); line = substr(line, 1, at - 1) }
+    sub(/[ \t]+$/, "", line); sub(/^[ \t]+/, "", comment)
+    print line "\t" comment
+  }' "$copy/README.md" >"$dir/commands"
+[ -s "$dir/commands" ] || fail "no commands found in the README"
+
+cd "$copy"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+run() {
+  local command=$1
+  echo "\$ $command" >"$dir/log"
+  bash -c "$command" >>"$dir/log" 2>&1 || fail "'$command': $(tail -n 30 "$dir/log")"
+}
+is_benchmark() { "$1" --help 2>/dev/null | grep -q -- --benchmark_min_time; }
+
+count=0
+while IFS=$'\t' read -r -u 3 command comment; do
+  count=$((count + 1))
+  read -r -a words <<<"$command"
+  case $command in
+    ./run.sh)
+      bash -c "$command" >"$dir/log" 2>&1
+      code=$?
+      [ "$code" -eq 1 ] && grep -q "^Built build/app/spatial-averaging, but there is no display" \
+        "$dir/log" || fail "./run.sh without a display: exit $code: $(tail -n 30 "$dir/log")"
+      [ -x build/app/spatial-averaging ] || fail "./run.sh made no build/app/spatial-averaging"
+      ;;
+    ./test.sh)
+      grep -q -- '-B build-test ' test.sh || fail "test.sh does not configure build-test/"
+      ln -s "$test_build" build-test
+      ;;
+    "cmake --install "*)
+      DESTDIR="$dir/root" run "$command"
+      for file in bin/spatial-averaging share/man/man1/spatial-averaging.1.gz \
+        share/doc/spatial-averaging/changelog.gz share/applications/spatial-averaging.desktop; do
+        [ -e "$dir/root/usr/local/$file" ] || fail "'$command' installed no /usr/local/$file"
+      done
+      ;;
+    "ctest "*-L*) run "$command -N"
+      grep -qE '^Total Tests: [1-9]' "$dir/log" || fail "'$command' finds no tests: $(cat "$dir/log")"
+      ;;
+    xvfb-run\ -a\ * | tests/ui/with_accessibility.sh\ *)
+      command -v "${words[0]}" >/dev/null || [ -x "${words[0]}" ] || fail "no ${words[0]}"
+      [ -x "${words[-1]}" ] || fail "'$command': ${words[-1]} is not built"
+      ;;
+    *)
+      if [ ${#words[@]} -eq 1 ] && [ -x "${words[0]}" ] && is_benchmark "${words[0]}"; then
+        QT_QPA_PLATFORM=offscreen run "$command --benchmark_min_time=0"
+      else
+        run "$command"
+      fi
+      ;;
+  esac
+  result=${comment%% *}
+  if [[ $result == build*/* ]]; then
+    [ -e "$result" ] || fail "'$command' made no $result"
+  fi
+  echo "ok: $command"
+done 3<"$dir/commands"
+echo "PASS: $count commands"
