@@ -1,12 +1,9 @@
 #include "CommandLine.h"
 
-#include <QList>
-#include <QString>
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <utility>
 
 namespace sa {
 namespace {
@@ -26,76 +23,107 @@ constexpr const char* Help =
     "Qt's own options (-platform, -style, -reverse, ...) and its environment\n"
     "(QT_QPA_PLATFORM, QT_SCALE_FACTOR) work as in every Qt program.\n";
 
-void NoDisplay() {
-  std::fprintf(stderr,
-               "%s: no display to show the window on: set DISPLAY (X11) or WAYLAND_DISPLAY, or "
-               "QT_QPA_PLATFORM\n",
-               Program);
-}
+struct TQtOption {
+  const char* Name;
+  bool TakesValue;
+};
+
+// The options Qt's applications document (QGuiApplication, QApplication, and X11's -display
+// and -geometry), each written with one dash or two. Qt takes them out of the arguments itself.
+constexpr TQtOption QtOptions[] = {
+    {"platform", true},     {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},       {"qwindowgeometry", true},    {"qwindowicon", true},
+    {"qwindowtitle", true}, {"reverse", false},           {"session", true},
+    {"display", true},      {"geometry", true},           {"style", true},
+    {"stylesheet", true},   {"widgetcount", false},
+};
+// Those documented with their value after "=": -style=Fusion, -qmljsdebugger=port:1234.
+constexpr const char* QtOptionsWithEquals[] = {"style", "stylesheet", "qmljsdebugger"};
 
 bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
 
+// The argument without its one or two leading dashes, or nothing when it has none.
+const char* OptionName(const char* argument) {
+  if (argument[0] != '-' || argument[1] == '\0') return nullptr;
+  return argument + (argument[1] == '-' ? 2 : 1);
+}
+
+enum class TQtArgument { None, Alone, WithValue };
+
+TQtArgument ReadQtOption(const char* argument) {
+  const char* name = OptionName(argument);
+  if (name == nullptr) return TQtArgument::None;
+  for (const auto& option : QtOptions)
+    if (Is(name, option.Name))
+      return option.TakesValue ? TQtArgument::WithValue : TQtArgument::Alone;
+  for (const char* option : QtOptionsWithEquals) {
+    const auto length = std::strlen(option);
+    if (std::strncmp(name, option, length) == 0 && name[length] == '=') return TQtArgument::Alone;
+  }
+  return TQtArgument::None;
+}
+
+int UsageError(const std::string& error) {
+  std::fprintf(stderr, "%s: %s; see %s --help\n", Program, error.c_str(), Program);
+  return 2;
+}
+
+// Standard output is flushed and checked, so that a full disk or a closed pipe is an error.
+int Print(const char* text) {
+  std::fputs(text, stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "%s: write error: %s\n", Program, std::strerror(errno));
+  return 1;
+}
+
 // Whether the toolkit will be told where to show its windows.
 bool HasDisplay(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (Is(argv[i], "-platform") || Is(argv[i], "--platform")) return true;
+  if (QtOptionValue(argc, argv, "platform")) return true;
   for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
     if (!qEnvironmentVariableIsEmpty(variable)) return true;
   return false;
 }
 
-QtMessageHandler PreviousHandler = nullptr;
-// What the toolkit said while the guard was on: shown once it is off, unless the toolkit gave up.
-QList<std::pair<QtMsgType, QString>>& HeldMessages() {
-  static QList<std::pair<QtMsgType, QString>> messages;
-  return messages;
-}
-
-void EndOnFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type != QtFatalMsg) {
-    HeldMessages().append({type, message});
-    return;
-  }
-  NoDisplay();
-  std::fflush(stderr);
-  std::_Exit(1);
-}
-
 }  // namespace
+
+std::optional<std::string> QtOptionValue(int argc, char** argv, const char* name) {
+  std::optional<std::string> value;
+  for (int i = 1; i < argc; ++i) {
+    const auto kind = ReadQtOption(argv[i]);
+    if (kind == TQtArgument::WithValue && i + 1 < argc) {
+      if (Is(OptionName(argv[i]), name)) value = argv[i + 1];
+      ++i;
+    }
+  }
+  return value;
+}
 
 std::optional<int> AnswerBeforeTheWindow(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (Is(argv[i], "--help") || Is(argv[i], "-h")) {
-      std::fputs(Help, stdout);
-      return 0;
-    }
+    if (Is(argv[i], "--help") || Is(argv[i], "-h")) return Print(Help);
     if (Is(argv[i], "--version")) {
-      std::printf("%s %s\n", Program, SA_VERSION);
-      return 0;
+      const std::string version = std::string(Program) + " " + SA_VERSION + "\n";
+      return Print(version.c_str());
+    }
+    switch (ReadQtOption(argv[i])) {
+      case TQtArgument::Alone:
+        break;
+      case TQtArgument::WithValue:
+        if (++i == argc)
+          return UsageError("option '" + std::string(argv[i - 1]) + "' needs a value");
+        break;
+      case TQtArgument::None:
+        return UsageError("unknown argument '" + std::string(argv[i]) + "'");
     }
   }
   if (!HasDisplay(argc, argv)) {
-    NoDisplay();
+    std::fprintf(stderr,
+                 "%s: no display to show the window on: set DISPLAY (X11) or WAYLAND_DISPLAY, or "
+                 "QT_QPA_PLATFORM\n",
+                 Program);
     return 1;
   }
   return std::nullopt;
-}
-
-std::optional<int> RejectLeftArguments(int argc, char** argv) {
-  if (argc <= 1) return std::nullopt;
-  std::fprintf(stderr, "%s: unknown argument '%s'; see %s --help\n", Program, argv[1], Program);
-  return 2;
-}
-
-TNoDisplayGuard::TNoDisplayGuard() { PreviousHandler = qInstallMessageHandler(EndOnFatal); }
-
-TNoDisplayGuard::~TNoDisplayGuard() {
-  qInstallMessageHandler(PreviousHandler);
-  for (const auto& [type, message] : HeldMessages()) {
-    const QMessageLogContext context;
-    qt_message_output(type, context, message);
-  }
-  HeldMessages().clear();
 }
 
 }  // namespace sa

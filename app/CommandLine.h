@@ -1,26 +1,18 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace sa {
 
-// What the command line asks for before any window: --help and --version are answered here,
-// and without a display to show the window on the program ends with one line saying so. The
-// exit status to end with, or nothing when the window is to open.
+// What the command line asks for before the toolkit starts, as GNU programs answer: --help and
+// --version are printed (a failed write ends with status 1), an argument that is neither one of
+// them nor one of Qt's own options ends with status 2, and without a display to show the window
+// on the program ends with status 1. Each error is one line on standard error. The exit status
+// to end with, or nothing when the window is to open.
 std::optional<int> AnswerBeforeTheWindow(int argc, char** argv);
 
-// Arguments left once the toolkit has taken its own (-platform, -style and the like): any is an
-// error. The exit status to end with, or nothing.
-std::optional<int> RejectLeftArguments(int argc, char** argv);
-
-// While the application object is made: a toolkit that finds no display ends the program with
-// exit status 1 and one line, instead of aborting.
-class TNoDisplayGuard {
- public:
-  TNoDisplayGuard();
-  ~TNoDisplayGuard();
-  TNoDisplayGuard(const TNoDisplayGuard&) = delete;
-  TNoDisplayGuard& operator=(const TNoDisplayGuard&) = delete;
-};
+// The value given to one of Qt's options ("display" for -display or --display), or nothing.
+std::optional<std::string> QtOptionValue(int argc, char** argv, const char* name);
 
 }  // namespace sa
