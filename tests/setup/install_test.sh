@@ -25,8 +25,9 @@ desktop-file-validate "$dir/root/usr/share/applications/spatial-averaging.deskto
   fail "the desktop entry does not validate"
 grep -qx "Icon=spatial-averaging" "$dir/root/usr/share/applications/spatial-averaging.desktop" ||
   fail "the desktop entry does not name the icon"
-# Software centres list the program from its AppStream metadata: no error, no warning.
-appstreamcli validate --no-net --pedantic "$dir/root/$metainfo" >"$dir/appstream.log" 2>&1 ||
+# Software centres list the program from its AppStream metadata: no error, no warning, with
+# the README's command, which also checks that every web address in it can be reached.
+appstreamcli validate --pedantic "$dir/root/$metainfo" >"$dir/appstream.log" 2>&1 ||
   fail "the AppStream metadata does not validate: $(cat "$dir/appstream.log")"
 grep -qE '^(E|W):' "$dir/appstream.log" && fail "AppStream: $(cat "$dir/appstream.log")"
 grep -q '<launchable type="desktop-id">spatial-averaging.desktop</launchable>' \
