@@ -8,10 +8,16 @@
 #include <thread>
 
 #include "CellGrid.h"
+#include "FormDesign.h"
 
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
+
+// What a tick leaves the thread to sleep, as between two ticks of the window: all of it but
+// the tenth a step takes.
+inline constexpr auto SleepBetweenTicks =
+    std::chrono::microseconds(sa::design::TickMilliseconds * 1000) * 9 / 10;
 
 // A canvas of the panel's size; each benchmark file makes its own kind.
 template <typename TCanvas>
@@ -22,7 +28,7 @@ TCanvas PanelCanvas();
 template <typename TCanvas>
 struct Run {
   TCanvas canvas = PanelCanvas<TCanvas>();
-  sa::TCellGrid grid{404, 404};
+  sa::TCellGrid grid{sa::design::PanelSize, sa::design::PanelSize};
   Run() {
     grid.UseFixedSeed(1);
     grid.SetupCells(canvas);
@@ -49,13 +55,13 @@ void StepBackToBack(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * run.grid.ColCount() * run.grid.RowCount());
 }
 
-// Each step follows a sleep of 0.9 ms, as between two ticks of the window; only Step is timed.
+// Each step follows SleepBetweenTicks; only Step is timed.
 template <typename TCanvas>
 void StepAfterSleep(benchmark::State& state) {
   Run<TCanvas> run;
   for (auto _ : state) {
     run.RestartWhenEvenedOut();
-    std::this_thread::sleep_for(std::chrono::microseconds(900));
+    std::this_thread::sleep_for(SleepBetweenTicks);
     const auto start = Clock::now();
     benchmark::DoNotOptimize(run.grid.Step(run.canvas));
     benchmark::ClobberMemory();

@@ -1,4 +1,4 @@
-// Time of one averaging step on the main window's 67 x 67 grid, painting every cell: back to
+// Time of one averaging step on the main window's grid, painting every cell: back to
 // back, and as the window runs it, each step after the thread has slept for most of a tick; and
 // a loop that touches no memory, timed the same two ways, as this machine's own floor. With the
 // window built, panel_bench.cpp adds the same on the window's square canvas.
@@ -13,7 +13,7 @@
 
 template <>
 sa::TBitmapCanvas bench::PanelCanvas() {
-  return {404, 404};
+  return {sa::design::PanelSize, sa::design::PanelSize};
 }
 
 namespace {
@@ -53,7 +53,7 @@ BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
 void BM_BareLoopAfterSleep(benchmark::State& state) {
   std::uint64_t value = 1;
   for (auto _ : state) {
-    std::this_thread::sleep_for(std::chrono::microseconds(900));
+    std::this_thread::sleep_for(bench::SleepBetweenTicks);
     const auto start = Clock::now();
     value = BareLoop(value);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());

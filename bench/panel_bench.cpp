@@ -10,7 +10,7 @@
 
 template <>
 sa::TSquareCanvas bench::PanelCanvas() {
-  return {404, 404, sa::TCellGrid::CellSpacing};
+  return {sa::design::PanelSize, sa::design::PanelSize, sa::TCellGrid::CellSpacing};
 }
 
 namespace {
@@ -25,13 +25,13 @@ void BM_Step67x67AfterSleep(benchmark::State& state) {
 }
 BENCHMARK(BM_Step67x67AfterSleep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A frame's worth of pixels: the panel's visible 400 x 400 rendered from the square canvas into
+// A frame's worth of pixels: the panel's visible inside rendered from the square canvas into
 // a window-wide image, at `state.range(0)` device pixels to 100 pixels.
 void BM_RenderPanel(benchmark::State& state) {
   SquareRun run;
   run.grid.Step(run.canvas);
   const int percent = static_cast<int>(state.range(0));
-  const int size = 400 * percent / 100;
+  const int size = sa::design::PanelInside * percent / 100;
   const std::size_t wordsPerLine = 1024 * percent / 100;
   std::vector<std::uint32_t> window(wordsPerLine * (size + 20));
   std::vector<int> map(size);
@@ -46,7 +46,7 @@ BENCHMARK(BM_RenderPanel)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicros
 
 void BM_Setup67x67(benchmark::State& state) {
   sa::TSquareCanvas canvas = bench::PanelCanvas<sa::TSquareCanvas>();
-  sa::TCellGrid grid(404, 404);
+  sa::TCellGrid grid(sa::design::PanelSize, sa::design::PanelSize);
   grid.SetupCells(canvas);
   for (auto _ : state) {
     grid.ResetCells(canvas);

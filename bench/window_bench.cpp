@@ -144,9 +144,9 @@ int main(int argc, char** argv) {
 
   QWidget bare;
   bare.setWindowTitle(QStringLiteral("Floor"));
-  bare.resize(793, 440);
+  bare.resize(sa::TForm1::LayoutSize);
   sa::TTimer floorTimer;
-  floorTimer.SetInterval(1);
+  floorTimer.SetInterval(sa::design::TickMilliseconds);
   QObject::connect(&floorTimer, &sa::TTimer::OnTimer, [] {});
 
   sa::TForm1 form;

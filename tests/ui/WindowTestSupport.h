@@ -11,12 +11,14 @@
 namespace sa::test {
 
 // The window's layout: the panel, its sunken edge and the grid of cells laid over it.
-inline constexpr int kPanelSize = 404;  // the panel's outer width and height
-inline constexpr int kPanelEdge = 2;    // the sunken edge, on each side
-inline constexpr int kPanelInside = kPanelSize - 2 * kPanelEdge;
-inline constexpr int kCellPitch = 6;
-inline constexpr int kGridCells = 67;   // columns and rows: 404 / 6, rounded
-inline constexpr int kWholeCells = 66;  // of them, those the inside shows whole
+inline constexpr int kPanelSize = design::PanelSize;  // the panel's outer width and height
+inline constexpr int kPanelEdge = design::PanelEdge;  // the sunken edge, on each side
+inline constexpr int kPanelInside = design::PanelInside;
+inline constexpr int kCellPitch = TCellGrid::CellSpacing;
+// Columns and rows: the panel's size in cells, rounded to nearest; of them, those the inside
+// shows whole.
+inline constexpr int kGridCells = (2 * kPanelSize + kCellPitch) / (2 * kCellPitch);
+inline constexpr int kWholeCells = kPanelInside / kCellPitch;
 
 // Runs the event loop until the frame that shows what the handlers left has gone out whole,
 // then paints what it asked for: the screen then shows the window's latest state.

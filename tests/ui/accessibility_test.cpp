@@ -26,6 +26,11 @@ QAccessibleInterface* Interface(QObject* object) {
 }
 QString Name(QObject* object) { return Interface(object)->text(QAccessible::Name); }
 QString Description(QObject* object) { return Interface(object)->text(QAccessible::Description); }
+// The main window's grid in words, and the panel's description after a set-up.
+QString GridInWords() { return QStringLiteral("%1 by %1 cells").arg(kGridCells); }
+QString SetUpInWords() {
+  return GridInWords() + QStringLiteral(", each +1 in white or -1 in black, as set up.");
+}
 
 class Accessibility : public testing::Test {
  protected:
@@ -58,8 +63,7 @@ TEST_F(Accessibility, EveryControlHasARoleAndANameThatSaysWhatItIs) {
     EXPECT_EQ(Name(control.object), control.name);
   }
   EXPECT_TRUE(Description(form.Chart1).contains(QStringLiteral("largest value")));
-  EXPECT_EQ(Description(form.ZeichenPanel),
-            QStringLiteral("67 by 67 cells, each +1 in white or -1 in black, as set up."));
+  EXPECT_EQ(Description(form.ZeichenPanel), SetUpInWords());
 }
 
 TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
@@ -80,12 +84,13 @@ TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
     return last;
   }();
   EXPECT_EQ(Description(form.ZeichenPanel),
-            QStringLiteral("67 by 67 cells in grey levels, black for minus and white for plus the "
-                           "largest magnitude. The largest value, %1, is in the green cell at "
-                           "column %2, row %3, counted from 0 at the top left.")
-                .arg(QString::number(static_cast<double>(result.Max), 'g', 6))
-                .arg(result.MaxCol)
-                .arg(result.MaxRow));
+            GridInWords() +
+                QStringLiteral(" in grey levels, black for minus and white for plus the "
+                               "largest magnitude. The largest value, %1, is in the green cell at "
+                               "column %2, row %3, counted from 0 at the top left.")
+                    .arg(QString::number(static_cast<double>(result.Max), 'g', 6))
+                    .arg(result.MaxCol)
+                    .arg(result.MaxRow));
   form.B_setupClick();
   EXPECT_TRUE(test::ProcessUntil(
       [&] { return Description(form.ZeichenPanel).endsWith(QStringLiteral("as set up.")); }));
@@ -100,10 +105,8 @@ TEST_F(Accessibility, AfterStopAndNewSetupThePanelDescribesTheNewSetup) {
   // Long after the last frame, so that the set-up's frame may come at once.
   test::ProcessFor(3 * TFrameClock::FrameMilliseconds);
   QTest::mouseClick(form.B_setup, Qt::LeftButton);
-  EXPECT_TRUE(test::ProcessUntil([&] {
-    return Description(form.ZeichenPanel) ==
-           QStringLiteral("67 by 67 cells, each +1 in white or -1 in black, as set up.");
-  })) << Description(form.ZeichenPanel).toStdString();
+  EXPECT_TRUE(test::ProcessUntil([&] { return Description(form.ZeichenPanel) == SetUpInWords(); }))
+      << Description(form.ZeichenPanel).toStdString();
 }
 
 // Counts what the widgets tell assistive technology, in place of the bridge to it.

@@ -30,7 +30,8 @@ class FormChart : public testing::Test {
     EXPECT_TRUE(test::ShowPendingFrames(form));
     return form.windowHandle()
         ->screen()
-        ->grabWindow(form.winId(), 416, 112, 369, 320)
+        ->grabWindow(form.winId(), form.Chart1->x(), form.Chart1->y(), form.Chart1->width(),
+                     form.Chart1->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   }
@@ -100,8 +101,8 @@ TEST_F(FormChart, PlotsAtMost999SegmentsAndKeepsItsPictureAfterwards) {
 
 TEST_F(FormChart, StoppedStepAddsNothing) {
   form.Timer1Timer();
-  for (int row = 0; row < 67; ++row)
-    for (int col = 0; col < 67; ++col) form.CellGrid().Cells(col, row).SetState(0.0L);
+  for (int row = 0; row < kGridCells; ++row)
+    for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0.0L);
   form.Timer1Timer();
   EXPECT_EQ(form.Chart1->ElementCount(), 2u);
 }

@@ -3,7 +3,7 @@
 namespace sa {
 
 void SetUpMaxValueChart(TChart& chart) {
-  chart.resize(369, 320);
+  chart.resize(MaxValueChartSize);
   chart.SetCaption(QStringLiteral("Maximalwert der Zellen"));
   chart.setAccessibleDescription(QStringLiteral(
       "A red line of ten times the largest value of the cells, signed, at each of the steps 1 "

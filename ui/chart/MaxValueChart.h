@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QSize>
+
 #include "Chart.h"
 
 namespace sa {
 
 // The main window's chart of the largest value of the cells.
 
+// The chart's width and height.
+inline constexpr QSize MaxValueChartSize{369, 320};
 // Steps from this one on add nothing to the chart.
 inline constexpr int MaxPlotSteps = 1000;
 

@@ -19,7 +19,10 @@
 namespace sa {
 namespace {
 
-constexpr int StepsRightEdge = 501;
+constexpr QRect Rect(const design::TPlace& place) {
+  return QRect(place.Left, place.Top, place.Width, place.Height);
+}
+constexpr QPoint Point(const design::TPoint& place) { return QPoint(place.Left, place.Top); }
 
 // Pauses the run when the tick it guards fails, so that the next tick does not report the same
 // fault again and again while the user has no chance to mend it.
@@ -92,29 +95,29 @@ void TForm1::CreateComponents() {
   setAutoFillBackground(true);
 
   ZeichenPanel = new QFrame(this);
-  ZeichenPanel->setGeometry(8, 9, 404, 404);
+  ZeichenPanel->setGeometry(Rect(design::ZeichenPanel));
   ZeichenPanel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   ZeichenPanel->setFocusPolicy(Qt::NoFocus);
   // The inside of the sunken edge clips what the panel holds.
   FPanelInside = new QWidget(ZeichenPanel);
   FPanelInside->setGeometry(ZeichenPanel->contentsRect());
 
-  B_setup = MakeButton(this, QStringLiteral("new setup"), QRect(428, 8, 75, 25));
-  B_start = MakeButton(this, QStringLiteral("re-start"), QRect(514, 8, 75, 25));
-  B_stop = MakeButton(this, QStringLiteral("stop"), QRect(612, 8, 75, 25));
-  B_go = MakeButton(this, QStringLiteral("go on"), QRect(692, 8, 75, 25));
-  lbl_Steps = new TCountLabel(this, StepsRightEdge, 56, &FFrames);
+  B_setup = MakeButton(this, QStringLiteral("new setup"), Rect(design::B_setup));
+  B_start = MakeButton(this, QStringLiteral("re-start"), Rect(design::B_start));
+  B_stop = MakeButton(this, QStringLiteral("stop"), Rect(design::B_stop));
+  B_go = MakeButton(this, QStringLiteral("go on"), Rect(design::B_go));
+  lbl_Steps = new TCountLabel(this, design::lbl_Steps.Right(), design::lbl_Steps.Top, &FFrames);
   lbl_Steps->setText(QStringLiteral("lbl_Steps"));
-  lbl_timesteps = MakeLabel(this, QStringLiteral(": timesteps"), QPoint(512, 56));
+  lbl_timesteps = MakeLabel(this, QStringLiteral(": timesteps"), Point(design::lbl_timesteps));
   // The caption labels the count for assistive technology.
   lbl_timesteps->setBuddy(lbl_Steps);
   Edit_alpha = new QLineEdit(QStringLiteral("2"), this);
-  Edit_alpha->setGeometry(644, 56, 41, 20);
-  Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), QPoint(696, 64));
+  Edit_alpha->setGeometry(Rect(design::Edit_alpha));
+  Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), Point(design::Label2));
   // The caption names the field for assistive technology.
   Label2->setBuddy(Edit_alpha);
   Chart1 = new TChart(this, &FFrames);
-  Chart1->move(416, 112);
+  Chart1->move(Point(design::Chart1));
 
   setTabOrder(B_setup, Edit_alpha);
   setTabOrder(Edit_alpha, B_start);
@@ -128,7 +131,7 @@ void TForm1::CreateComponents() {
   Connect(B_go, &QPushButton::clicked, &TForm1::B_goClick);
 
   Timer1 = new TTimer(this);
-  Timer1->SetInterval(1);
+  Timer1->SetInterval(design::TickMilliseconds);
   Connect(Timer1, &TTimer::OnTimer, &TForm1::Timer1Timer);
 }
 

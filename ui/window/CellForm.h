@@ -7,7 +7,9 @@
 
 #include "CellGrid.h"
 #include "FloatText.h"
+#include "FormDesign.h"
 #include "FrameClock.h"
+#include "MaxValueChart.h"
 
 class QFrame;
 class QLabel;
@@ -49,9 +51,12 @@ class TForm1 : public QWidget {
   // When the window's widgets show what the handlers left them.
   TFrameClock& Frames() { return FFrames; }
 
-  // The window's outer size, frame included, and the client area its layout needs.
-  static constexpr QSize OuterSize{800, 472};
-  static constexpr QSize LayoutSize{793, 440};
+  // The window's outer size, frame included, and the client area its layout needs: its
+  // components with the panel's margin beside and below them.
+  static constexpr QSize OuterSize{design::Form1.Width, design::Form1.Height};
+  static constexpr QSize LayoutSize{
+      design::Chart1.Left + MaxValueChartSize.width() + design::ZeichenPanel.Left,
+      design::Chart1.Top + MaxValueChartSize.height() + design::ZeichenPanel.Left};
   // The client size that gives the window its outer size within `frame`, the margins the window
   // system draws around it; never smaller than the layout.
   static QSize ClientSizeWithin(const QMargins& frame);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CellGrid.h"
+#include "FormDesign.h"
 #include "FrameClock.h"
 #include "SquareCanvas.h"
 
@@ -42,9 +43,10 @@ class TCellImage : public QWidget {
   void SetDescribedWidget(QWidget* widget) { FDescribed = widget; }
   // Whether a frame's bands are still being sent to the screen.
   bool FrameInProgress() const { return !FPendingBands.empty(); }
-  // Most device pixels a frame paints at a time, a little more than the whole panel at one
-  // device pixel to a pixel; a larger change is spread over ticks in bands.
-  static constexpr qreal BandDevicePixels = 250'000;
+  // Most device pixels a frame paints at a time: 1.5 x the panel's at one device pixel to a
+  // pixel, so that the whole panel goes out in one band at 1, in two at 1.5 and in three at 2.
+  // A larger change is spread over ticks in bands.
+  static constexpr qreal BandDevicePixels = 1.5 * design::PanelSize * design::PanelSize;
   // Runs `handler` once, when the picture has first been painted for the screen: into its
   // window's backing store, which the toolkit sends on straight after.
   void SetOnFirstShown(std::function<void()> handler) { FOnFirstShown = std::move(handler); }
