@@ -47,6 +47,9 @@ class TCellGrid {
   // Adds the values of the cell and of its left, right, lower and upper neighbours, in that
   // order, to the cell's neighbourhood sum.
   void SumNeighbours(int col, int row);
+  // The cell's neighbourhood sum as SumNeighbours left it; a step leaves it divided by 5, the
+  // cell's new value. 0 before the first step.
+  TExtended Sums(int col, int row) const { return FSums[Index(col, row)]; }
   // One averaging step; repaints every cell unless all values are 0. For any class of canvas,
   // so that whoever paints a canvas whose class it knows has the cells' drawing inlined; on a
   // Canvas& the cells paint through the interface.
@@ -80,6 +83,8 @@ class TCellGrid {
   [[gnu::noinline]] void PaintCells(TExtended magnitude, TCanvas& canvas);
   void CountStep();
   // The sums of one row from the values before the step, each divided by 5: the row's new values.
+  // It and SumTwoRows are SumNeighbours for whole rows, as the step needs it; a test holds
+  // SumNeighbours to them.
   void SumRow(int row);
   // The same for the rows `row` and `row + 1`.
   void SumTwoRows(int row);

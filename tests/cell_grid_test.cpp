@@ -379,6 +379,25 @@ TEST_P(CellGridShapes, ManyStepsMatchAPlainReferenceBitForBit) {
   }
 }
 
+// SumNeighbours, which the step does not call, adds up what the step averages, to the last bit.
+TEST_P(CellGridShapes, SumNeighboursFormsTheSumThatTheStepDividesByFive) {
+  const int kCols = GetParam().first, kRows = GetParam().second;
+  Fixture f(kCols, kRows);
+  f.grid.UseFixedSeed(11);
+  f.grid.ResetCells(f.canvas);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      f.grid.Cells(c, r).SetState(f.grid.Cells(c, r).State() / TExtended(3 + c + 2 * r));
+  TCellGrid summed = f.grid;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) summed.SumNeighbours(c, r);
+  f.grid.Step(f.canvas);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      EXPECT_TRUE(SameBits(f.grid.Cells(c, r).State(), summed.Sums(c, r) / TExtended(5.0L)))
+          << c << ", " << r;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, CellGridShapes,
                          testing::Values(Position{5, 3}, Position{4, 4}, Position{3, 2},
                                          Position{6, 1}, Position{1, 5}, Position{7, 6}));
