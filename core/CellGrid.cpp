@@ -85,7 +85,8 @@ inline TExtended AddNeighbourhood(TExtended sum, TExtended self, TExtended left,
 // floating-point unit, where moving a value in or out costs several times an addition. In the
 // x87 format the exponent (above the sign bit) and then the 64-bit significand, with its
 // integer bit, order magnitudes as two unsigned integers do. A NaN counts as 0, since no
-// comparison with it holds.
+// comparison with it holds. core_bench BM_Step67x67: 40 µs a step, 45 µs with std::fabs
+// (callgrind: 460 000 instructions a step, 476 000).
 class TMagnitude {
  public:
   TMagnitude() = default;
@@ -220,7 +221,8 @@ TStepResult TCellGrid::Average() {
     }
   };
   // Rows are summed two at a time where two are left: each row's values are the other's
-  // neighbours below or above, so every value is read once less.
+  // neighbours below or above, so every value is read once less. core_bench BM_Step67x67: 40 µs
+  // a step, 46 µs a row at a time (callgrind: 460 000 instructions a step, 493 000).
   int nextNewValues = 1;
   for (int row = 0; row < FRowCount;) {
     const bool two = row + 1 < FRowCount;

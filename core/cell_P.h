@@ -32,7 +32,8 @@ class TCell {
   // The cell's value.
   TExtended State() const { return FState; }
   // Copied as bytes: a value read from memory then moves in one vector copy instead of through
-  // the floating-point unit.
+  // the floating-point unit. core_bench BM_Step67x67: 40 µs a step, 46 µs with an assignment,
+  // though that takes fewer instructions (callgrind: 434 000 a step against 460 000).
   void SetState(TExtended value) { std::memcpy(&FState, &value, sizeof FState); }
 
   // Paints the 2*Size square around the centre: grey, or green with a one-pixel grey rim when

@@ -74,7 +74,7 @@ void TCountLabel::MeasureFont() {
 TCountLabel::TTextBox TCountLabel::Measure(const QString& text) const {
   TTextBox box;
   if (DrawnAsGlyphs(text)) {
-    // Digit by digit: a count needs no text shaping, which would cost more than a step.
+    // Digit by digit: a count needs no text shaping (see FDigitGlyphs).
     // Counts of as many digits take the same room and baseline, whatever their last digit or
     // their ink: the label then keeps its geometry from step to step, which would otherwise
     // repaint it and the window behind it outside the frames (window_bench: 6500 updates in

@@ -114,7 +114,9 @@ class TSquareCanvas final : public Canvas {
   std::vector<int> FRowAtY;
   // Each square's colours, in two rows of their own: the caller sets the pen and the brush
   // one after the other, and reading them back as one wider word, which a record of both
-  // invites the compiler to do, would wait for both writes to reach the cache.
+  // invites the compiler to do, would wait for both writes to reach the cache. core_bench
+  // BM_Step67x67: 40.0 µs a step, 41.7 µs with one record of both (medians of 10 alternating
+  // runs), though that takes fewer instructions (callgrind: 451 000 a step against 460 000).
   std::vector<std::uint32_t> FPens;
   std::vector<TColor> FBrushes;
   // Everything that is not a held square.
