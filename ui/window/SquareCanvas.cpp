@@ -1,15 +1,11 @@
 #include "SquareCanvas.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "SquareRender.h"
 
 namespace sa {
 namespace {
-
-// 0x..BBGGRR to 0xFFRRGGBB: red and blue swap places, the high byte is set.
-constexpr std::uint32_t ScreenWord(std::uint32_t colour) {
-  return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-}
 
 int WholeSquares(int pixels, int pitch) { return pitch > 0 ? std::max(pixels, 0) / pitch : 0; }
 
@@ -25,10 +21,7 @@ TSquareCanvas::TSquareCanvas(int width, int height, int pitch)
       FBrushes(FPens.size()),
       FPixels(width, height),
       FSeenPens(FPens.size(), clBlack | HeldBit),
-      FSeenBrushes(FPens.size(), clBlack),
-      FRimLine(static_cast<std::size_t>(FCols) * static_cast<std::size_t>(std::max(pitch, 0))),
-      FInsideLine(FRimLine.size()),
-      FLine(static_cast<std::size_t>(FPixels.Width())) {}
+      FSeenBrushes(FPens.size(), clBlack) {}
 
 std::vector<int> TSquareCanvas::SquareStarts(int pixels, int pitch, int count, int step) {
   std::vector<int> starts(static_cast<std::size_t>(std::max(pixels, 0)), -1);
@@ -153,96 +146,9 @@ TColor TSquareCanvas::Pixel(int x, int y) const {
   return FPixels.Pixel(x, y);
 }
 
-void TSquareCanvas::MakeRowLines(int row) const {
-  FLinesRow = row;
-  FLinesAllHeld = true;
-  for (int col = 0; col < FCols; ++col) {
-    const std::size_t i = SquareIndex(col, row);
-    FLinesAllHeld = FLinesAllHeld && Held(i);
-    const std::uint32_t pen = ScreenWord(FPens[i]);
-    std::uint32_t* const rim = FRimLine.data() + col * FPitch;
-    std::uint32_t* const inside = FInsideLine.data() + col * FPitch;
-    std::fill(rim, rim + FPitch, pen);
-    std::fill(inside, inside + FPitch, ScreenWord(FBrushes[i]));
-    inside[0] = pen;
-    inside[FPitch - 1] = pen;
-  }
-}
-
-void TSquareCanvas::RenderPixels(int y, int from, int to, std::uint32_t* line) const {
-  const std::uint32_t* bits = FPixels.Bits() + static_cast<std::size_t>(y) * Width();
-  for (int x = from; x < to; ++x) line[x - from] = ScreenWord(bits[x]);
-}
-
-void TSquareCanvas::RenderLine(int y, int from, int to, std::uint32_t* line) const {
-  const int row = FRows > 0 ? y / FPitch : 0;
-  const int gridTo = std::clamp(FCols * FPitch, from, to);
-  if (row < FRows && from < gridTo) {
-    // A row of squares has two kinds of pixel rows, its rims and its inside rows: each is made
-    // once for the row of squares and copied; squares held as pixels are then copied over.
-    if (row != FLinesRow) MakeRowLines(row);
-    const int inY = y - row * FPitch;
-    const std::uint32_t* source =
-        inY == 0 || inY == FPitch - 1 ? FRimLine.data() : FInsideLine.data();
-    std::memcpy(line, source + from, static_cast<std::size_t>(gridTo - from) * sizeof *line);
-    if (!FLinesAllHeld) {
-      for (int col = from / FPitch; col * FPitch < gridTo; ++col) {
-        if (Held(SquareIndex(col, row))) continue;
-        const int start = std::max(col * FPitch, from);
-        RenderPixels(y, start, std::min((col + 1) * FPitch, gridTo), line + (start - from));
-      }
-    }
-    line += gridTo - from;
-    from = gridTo;
-  }
-  RenderPixels(y, from, to, line);
-}
-
 void TSquareCanvas::Render(std::uint32_t* target, std::size_t wordsPerLine,
                            std::span<const int> cols, std::span<const int> rows) const {
-  if (cols.empty() || rows.empty()) return;
-  const auto [low, high] = std::minmax_element(cols.begin(), cols.end());
-  const int from = *low;
-  const int to = *high + 1;
-  const std::size_t width = cols.size();
-  // Line `line` holds columns first, first + 1, ..; out gets them in the columns' order.
-  auto scale = [&](const std::uint32_t* line, int first, std::uint32_t* out) {
-    for (std::size_t i = 0; i < width; ++i)
-      out[i] = line[static_cast<std::size_t>(cols[i] - first)];
-  };
-  const bool asTheyAre = std::adjacent_find(cols.begin(), cols.end(),
-                                            [](int a, int b) { return b != a + 1; }) == cols.end();
-  FLinesRow = -1;
-  int scaledRow = -1;
-  FScaledRim.resize(width);
-  FScaledInside.resize(width);
-  FScaledLine.resize(width);
-  // Each target row is copied from a finished line of the target's width; a row that repeats
-  // the one above it is copied from the same line.
-  const std::uint32_t* line = nullptr;
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    const int y = rows[j];
-    if (j == 0 || y != rows[j - 1]) {
-      // Within a row of squares all held, every pixel row is its rim or its inside row: each
-      // is scaled once.
-      const int row = FRows > 0 ? y / FPitch : 0;
-      if (row < FRows && to <= FCols * FPitch && (row == FLinesRow || (MakeRowLines(row), true)) &&
-          FLinesAllHeld) {
-        if (row != scaledRow) {
-          scale(FRimLine.data(), 0, FScaledRim.data());
-          scale(FInsideLine.data(), 0, FScaledInside.data());
-          scaledRow = row;
-        }
-        const int inY = y - row * FPitch;
-        line = (inY == 0 || inY == FPitch - 1 ? FScaledRim : FScaledInside).data();
-      } else {
-        RenderLine(y, from, to, FLine.data());
-        if (!asTheyAre) scale(FLine.data(), from, FScaledLine.data());
-        line = asTheyAre ? FLine.data() : FScaledLine.data();
-      }
-    }
-    std::memcpy(target + j * wordsPerLine, line, width * sizeof *line);
-  }
+  TSquareRender(*this, cols).Render(target, wordsPerLine, rows);
 }
 
 }  // namespace sa

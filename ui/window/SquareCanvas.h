@@ -53,9 +53,25 @@ class TSquareCanvas final : public Canvas {
   // Writes the picture into `target` as opaque words 0xFFRRGGBB (red in the third byte, the
   // order of a screen's 32-bit images), scaled by two maps: target[j * wordsPerLine + i] is the
   // pixel at column cols[i], row rows[j]. Identity maps give the pixels as they are; a map that
-  // repeats a column or row enlarges the picture. Every entry must lie on the surface.
+  // repeats a column or row enlarges the picture. Every entry must lie on the surface. The work
+  // is TSquareRender's.
   void Render(std::uint32_t* target, std::size_t wordsPerLine, std::span<const int> cols,
               std::span<const int> rows) const;
+
+  // The picture as a renderer reads it: the grid of squares, each square's record (its index
+  // runs row by row), and the pixels of everything not held as a record.
+  int Pitch() const { return FPitch; }
+  int Cols() const { return FCols; }
+  int Rows() const { return FRows; }
+  std::size_t SquareIndex(int col, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(FCols) +
+           static_cast<std::size_t>(col);
+  }
+  bool Held(std::size_t square) const { return (FPens[square] & HeldBit) != 0; }
+  // A held square's colours: its one-pixel rim, and its inside.
+  TColor Pen(std::size_t square) const { return FPens[square] & ColourBits; }
+  TColor Brush(std::size_t square) const { return FBrushes[square]; }
+  const TBitmapCanvas& Pixels() const { return FPixels; }
 
  private:
   static constexpr TColor ColourBits = 0xFFFFFF;
@@ -65,10 +81,6 @@ class TSquareCanvas final : public Canvas {
 
   // Where a square starts at x (or y): its column (or its row's first index); -1 elsewhere.
   static std::vector<int> SquareStarts(int pixels, int pitch, int count, int step);
-  std::size_t SquareIndex(int col, int row) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(FCols) +
-           static_cast<std::size_t>(col);
-  }
   // Notes the rectangle as a square's record if it is one; whether it was.
   bool HoldSquare(int left, int top, int right, int bottom) {
     // In unsigned arithmetic, which cannot overflow: where a square starts at left, left + FPitch
@@ -88,7 +100,6 @@ class TSquareCanvas final : public Canvas {
     FBrushes[i] = BrushColor() & ColourBits;
     return true;
   }
-  bool Held(std::size_t square) const { return (FPens[square] & HeldBit) != 0; }
   // Whether the held square shows what it showed at the last TakeChanges.
   bool ShowsAsSeen(std::size_t square) const {
     // Squares of two pixels or less are all rim: their brush shows nowhere.
@@ -101,11 +112,6 @@ class TSquareCanvas final : public Canvas {
   void PaintPixels(int left, int top, int right, int bottom);
   // Paints the held squares that the rectangle touches into pixels, and lets them go.
   void ReleaseSquares(int left, int top, int right, int bottom);
-  // Row y, columns from .. to - 1, into line[0 ..].
-  void RenderLine(int y, int from, int to, std::uint32_t* line) const;
-  void RenderPixels(int y, int from, int to, std::uint32_t* line) const;
-  // Makes the rim and the inside pixel rows of the row of squares `row`.
-  void MakeRowLines(int row) const;
 
   int FPitch;
   int FCols;
@@ -128,18 +134,6 @@ class TSquareCanvas final : public Canvas {
   TArea FChangedPixels{0, 0, 0, 0};
   // Counts the paintings into pixels, so that a copy of the picture copies pixels only after one.
   std::uint64_t FPixelsVersion = 0;
-
-  // Render's scratch: the rim and inside pixel rows of the row of squares last made, whether
-  // all of its squares are held, and one rendered line.
-  mutable int FLinesRow = -1;
-  mutable bool FLinesAllHeld = false;
-  mutable std::vector<std::uint32_t> FRimLine;
-  mutable std::vector<std::uint32_t> FInsideLine;
-  mutable std::vector<std::uint32_t> FLine;
-  // The rim and inside rows scaled to the target's columns.
-  mutable std::vector<std::uint32_t> FScaledRim;
-  mutable std::vector<std::uint32_t> FScaledInside;
-  mutable std::vector<std::uint32_t> FScaledLine;
 };
 
 }  // namespace sa
