@@ -47,7 +47,8 @@ class TChart : public QWidget {
 
   std::size_t ElementCount() const { return FElements.size(); }
   std::size_t ElementCapacity() const { return FElements.capacity(); }
-  // The plot area in the control's coordinates: columns 50 to 349, rows 20 to 280.
+  // The plot area in the control's coordinates, inside the rims: columns LeftRim to
+  // width - RightRim, rows TopRim to height - BottomRim, both ends included.
   QRect PlotArea() const;
   // Where a point in chart coordinates lies on the control, before rounding to a pixel; may lie
   // outside the plot area.

@@ -8,13 +8,13 @@
 
 namespace sa {
 
-// When the window's widgets show what the handlers left them: one frame at a time, at most one a
-// screen refresh. A widget whose picture or text has changed asks for a frame; the frame comes
-// once the handler that asked has returned to the event loop, so it reads the state that
+// When the window's widgets show what the handlers left them: one frame at a time, at most one
+// every FrameMilliseconds. A widget whose picture or text has changed asks for a frame; the frame
+// comes once the handler that asked has returned to the event loop, so it reads the state that
 // handler finished with. If a frame's time has passed since the last frame began, that is
 // straight after the handler (after a tick, then, which leaves the most time before the next
-// one); otherwise at the first request after that time, or a grace later if none comes. A
-// screen shows no more frames than that, so painting more often would only cost time.
+// one); otherwise at the first request after that time, or a grace later if none comes. 16 ms is
+// about one refresh of a 60 Hz screen, where painting more often would only cost time.
 class TFrameClock : public QObject {
   Q_OBJECT
 

@@ -26,7 +26,7 @@ class TTimer;
 // The main window: the drawing panel with the grid's picture, the buttons that pause, resume and
 // re-seed the run, the alpha field, the step count and the chart of the largest value. Its timer
 // runs one averaging step per tick; its frame clock shows what the handlers left, once they are
-// done, at most once a screen refresh.
+// done, at most once a frame's time (TFrameClock::FrameMilliseconds).
 class TForm1 : public QWidget {
  public:
   explicit TForm1(QWidget* parent = nullptr);

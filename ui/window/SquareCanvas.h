@@ -45,8 +45,8 @@ class TSquareCanvas final : public Canvas {
   // or as pixels.
   std::vector<TArea> TakeChanges();
 
-  // Makes this canvas's picture the one `other` shows now: its squares' records (36 KB for the
-  // window's grid), and its pixels only where they were painted since the last copy. Both
+  // Makes this canvas's picture the one `other` shows now: its squares' records (8 bytes a
+  // square), and its pixels only where they were painted since the last copy. Both
   // canvases have the same size and pitch. What TakeChanges would tell is not copied.
   void CopyPictureFrom(const TSquareCanvas& other);
 
