@@ -98,12 +98,14 @@ TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
 
   // The offscreen screen gives a grab of the window's size in device pixels: at a scale above 1
   // the upper left of the panel, which spans the first bands.
-  const QSize size(qMin(400, static_cast<int>(form.width() / form.devicePixelRatioF()) - 10),
-                   qMin(400, static_cast<int>(form.height() / form.devicePixelRatioF()) - 11));
+  const QPoint origin = form.CellImage->mapTo(&form, QPoint(0, 0));
+  const QSize size(
+      qMin(kPanelInside, static_cast<int>(form.width() / form.devicePixelRatioF()) - origin.x()),
+      qMin(kPanelInside, static_cast<int>(form.height() / form.devicePixelRatioF()) - origin.y()));
   auto screen = [&] {
     return form.windowHandle()
         ->screen()
-        ->grabWindow(form.winId(), 10, 11, size.width(), size.height())
+        ->grabWindow(form.winId(), origin.x(), origin.y(), size.width(), size.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   };
