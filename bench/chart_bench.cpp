@@ -2,12 +2,12 @@
 // resize or a change of the scales, and one frame that brings 16 new segments to the screen.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <cmath>
 
 #include "Chart.h"
 #include "MaxValueChart.h"
+#include "WidgetBench.h"
 
 namespace {
 
@@ -52,11 +52,4 @@ BENCHMARK(BM_ChartFrameOf16NewSegments)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWidgetBenchmarks(argc, argv); }

@@ -1,12 +1,12 @@
 // The step count's label: a new count set, measured and painted, as on every tick.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
 #include "CountLabel.h"
 #include "Fonts.h"
+#include "WidgetBench.h"
 
 namespace {
 
@@ -28,10 +28,4 @@ BENCHMARK(BM_CountLabelNewCount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWidgetBenchmarks(argc, argv); }
