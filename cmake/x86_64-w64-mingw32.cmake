@@ -1,5 +1,7 @@
 # Debian's MinGW-w64 for 64-bit Windows, with posix threads. The runtime is linked in statically,
-# so that the programs run under wine (or on Windows) without MinGW's DLLs beside them.
+# so that the programs run under wine (or on Windows) without MinGW's DLLs beside them; with
+# SA_MINGW_SHARED_RUNTIME on, the programs use its DLLs instead, as the Qt DLLs they load do, so
+# that one runtime serves the whole process.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -10,5 +12,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+if(NOT SA_MINGW_SHARED_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
+# Tests and test discovery run under wine, through a script that hands Qt its settings.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
