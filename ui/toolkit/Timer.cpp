@@ -9,6 +9,15 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 #endif
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// windows.h first: timeapi.h builds on its types.
+#include <timeapi.h>
+#endif
 
 namespace sa {
 
@@ -27,6 +36,7 @@ TTimer::TTimer(QObject* parent) : QObject(parent) {
 }
 
 TTimer::~TTimer() {
+  HoldFinePeriod(false);
 #ifdef __linux__
   if (FTimerFd >= 0) {
     delete FNotifier;
@@ -59,6 +69,7 @@ void TTimer::Arm() noexcept {
       FFallback->start(FInterval);
     else
       FFallback->stop();
+    HoldFinePeriod(ticking);
     return;
   }
 #ifdef __linux__
@@ -70,6 +81,27 @@ void TTimer::Arm() noexcept {
   }
   // Setting the time also discards expirations not yet read.
   timerfd_settime(FTimerFd, 0, &period, nullptr);
+#endif
+}
+
+void TTimer::HoldFinePeriod(bool fine) noexcept {
+#ifdef _WIN32
+  // Windows wakes waiting threads, Qt's precise (multimedia) timer included, on the system's
+  // timer period: 15.6 ms unless a program asks for less. Asked for while the timer ticks, and
+  // given back when it stops, the finest period lets a 1 ms tick fall due on time.
+  if (fine == FFinePeriod) return;
+  if (fine) {
+    TIMECAPS caps{};
+    FFinePeriodMs = timeGetDevCaps(&caps, sizeof caps) == MMSYSERR_NOERROR
+                        ? std::max<UINT>(caps.wPeriodMin, 1)
+                        : 1;
+    FFinePeriod = timeBeginPeriod(FFinePeriodMs) == TIMERR_NOERROR;
+  } else {
+    timeEndPeriod(FFinePeriodMs);
+    FFinePeriod = false;
+  }
+#else
+  (void)fine;
 #endif
 }
 

@@ -11,7 +11,8 @@ namespace sa {
 // A repeating timer of the event loop that keeps its period: ticks fall due on a fixed schedule
 // from the moment it is enabled, not from the end of the previous tick. Ticks that fall due while
 // a handler runs are merged into one, so they never pile up. On Linux it is a kernel periodic
-// timer watched by the event loop; elsewhere a precise Qt timer.
+// timer watched by the event loop; elsewhere a precise Qt timer, on Windows with the system's
+// timer period at its finest (1 ms) while the timer ticks.
 class TTimer : public QObject {
   Q_OBJECT
 
@@ -38,11 +39,15 @@ class TTimer : public QObject {
  private:
   void Arm() noexcept;
   void Expired();
+  // Asks for the system's finest timer period while fine is true, where the system has one.
+  void HoldFinePeriod(bool fine) noexcept;
 
   int FInterval = 1000;
   bool FEnabled = false;
   bool FHeld = false;
   int FTimerFd = -1;
+  bool FFinePeriod = false;
+  unsigned FFinePeriodMs = 1;
   std::uint64_t FLostTicks = 0;
   QSocketNotifier* FNotifier = nullptr;
   QTimer* FFallback = nullptr;
