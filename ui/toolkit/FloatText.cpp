@@ -1,8 +1,11 @@
 #include "FloatText.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -12,6 +15,28 @@ namespace sa {
 EConvertError::EConvertError(const QString& message)
     : std::runtime_error(
           QString(message).replace(QChar(0), QChar::ReplacementCharacter).toStdString()) {}
+
+namespace {
+
+// The whole of [first, last) as a decimal number, to the last bit of a long double.
+bool ReadLongDouble(const char* first, const char* last, long double& value) {
+#ifdef __MINGW32__
+  // MinGW's libstdc++ reads a long double through a double: the extended precision and range
+  // would be lost. Its own strtold reads the whole; it also takes hexadecimal numbers, which
+  // from_chars' general format does not, and reads in the C locale, which the program keeps.
+  if (std::find_if(first, last, [](char c) { return c == 'x' || c == 'X'; }) != last) return false;
+  const std::string text(first, last);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtold(text.c_str(), &end);
+  return errno != ERANGE && end == text.c_str() + text.size();
+#else
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  return error == std::errc() && end == last;
+#endif
+}
+
+}  // namespace
 
 bool TryStrToFloat(const QString& text, QChar decimalSeparator, long double& value) {
   std::string ascii;
@@ -36,8 +61,7 @@ bool TryStrToFloat(const QString& text, QChar decimalSeparator, long double& val
   if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
     return false;
   long double parsed = 0.0L;
-  const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
-  if (error != std::errc() || end != last) return false;
+  if (!ReadLongDouble(first, last, parsed)) return false;
   value = parsed;
   return true;
 }
