@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
@@ -22,6 +23,16 @@ class TFlagReset {
   bool& FFlag;
 };
 
+// The SVG picture, or where Qt reads no SVG (the Windows build) the pictures drawn from it.
+QIcon ProgramIcon() {
+  QIcon icon(QStringLiteral(":/spatial-averaging.svg"));
+  if (!icon.pixmap(16, 16).isNull()) return icon;
+  icon = QIcon();
+  const QDir pictures(QStringLiteral(":/icon"));
+  for (const QString& name : pictures.entryList(QDir::Files)) icon.addFile(pictures.filePath(name));
+  return icon;
+}
+
 void WriteToStandardError(const char* what) noexcept {
   std::fprintf(stderr, "spatial-averaging: %s\n", what);
 }
@@ -32,7 +43,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Spatial Averaging"));
   setApplicationDisplayName(QStringLiteral("Spatial Averaging"));
   setDesktopFileName(QStringLiteral("spatial-averaging"));
-  setWindowIcon(QIcon(QStringLiteral(":/spatial-averaging.svg")));
+  setWindowIcon(ProgramIcon());
   FindTahoma();
 }
 
