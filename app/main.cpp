@@ -4,8 +4,10 @@
 #include "CellForm.h"
 #include "CommandLine.h"
 #include "DisplayGuard.h"
+#include "ParentConsole.h"
 
 int main(int argc, char* argv[]) {
+  sa::UseParentConsole();
   if (const auto status = sa::AnswerBeforeTheWindow(argc, argv)) return *status;
   std::unique_ptr<sa::TApplication> application;
   {
