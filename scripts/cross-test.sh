@@ -2,8 +2,11 @@
 # Builds and tests the program for another target, on this Debian x86-64 machine:
 #   arm64    everything, with Debian's arm64 cross compiler and arm64 Qt 6 and GoogleTest as
 #            multiarch packages; the tests run under qemu-user on the offscreen platform;
-#   windows  the core and its tests, with Debian's MinGW-w64 (posix threads) and GoogleTest
-#            built from Debian's source package; the tests run under wine.
+#   windows  everything, with Debian's MinGW-w64 (posix threads), Qt built from Debian's source
+#            by scripts/build-qt-mingw.sh (once; it keeps it in a cache) and GoogleTest built
+#            from Debian's source package; the tests run under wine, offscreen and, for the real
+#            program and the zip for Windows users, on the windows platform of an Xvfb server.
+#            The zip: build-windows/spatial-averaging-<version>-windows-x86_64.zip.
 # Each installs what it lacks first, as root or with sudo. Build folders: build-arm64/ and
 # build-windows/.
 set -euo pipefail
@@ -37,23 +40,52 @@ arm64() {
 }
 
 windows() {
-  install g++-mingw-w64-x86-64-posix wine wine64 googletest
+  install g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb x11-utils imagemagick unzip \
+    librsvg2-bin icoutils dpkg-dev ninja-build
+  local qt
+  qt=$(scripts/build-qt-mingw.sh --parallel "$jobs" | tail -n 1)
   local gtest=build-windows/googletest
+  # GoogleTest with the runtime as DLLs, as the Qt DLLs that the UI tests load have it.
   cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/x86_64-w64-mingw32.cmake" -DBUILD_GMOCK=OFF \
-    -Dgtest_disable_pthreads=OFF -DCMAKE_INSTALL_PREFIX="$PWD/$gtest/install"
+    -Dgtest_disable_pthreads=OFF -DCMAKE_INSTALL_PREFIX="$PWD/$gtest/install" \
+    -DSA_MINGW_SHARED_RUNTIME=ON
   cmake --build "$gtest/build" --parallel "$jobs"
   cmake --install "$gtest/build" >/dev/null
   # wine keeps its prefix here, away from the user's own.
   export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+  mkdir -p "$WINEPREFIX"
+  # One wine server for the whole run, started before any other (one that is left running
+  # refuses the start): a server that each program starts anew for itself has failed a test on
+  # a loaded machine.
+  wineserver -k 2>/dev/null || true
+  # Its desktop, which the first program starts, gets the display that program has: without
+  # one, no later program could open a window on its own Xvfb. So the session has one too.
+  local display_file xvfb
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$display_file")"
+  rm -f "$display_file"
+  trap "wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true" EXIT
+  wineserver -p
   # Its first start makes the prefix, which takes longer than finding a program's tests may.
   wineboot --init >/dev/null 2>&1 || true
   cmake -S . -B build-windows/project -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/x86_64-w64-mingw32.cmake" \
-    -DGTest_DIR="$PWD/$gtest/install/lib/cmake/GTest" \
-    -DSA_BUILD_UI=OFF -DSA_BUILD_BENCHMARKS=OFF
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/x86_64-w64-mingw32.cmake" -DSA_MINGW_SHARED_RUNTIME=ON \
+    -DCMAKE_PREFIX_PATH="$qt" -DQt6_DIR="$qt/lib/cmake/Qt6" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DGTest_DIR="$PWD/$gtest/install/lib/cmake/GTest" -DSA_BUILD_BENCHMARKS=OFF
   cmake --build build-windows/project --parallel "$jobs"
-  ctest --test-dir build-windows/project --output-on-failure --parallel "$jobs" -LE setup
+  cp build-windows/project/spatial-averaging-*-windows-x86_64.zip build-windows/
+  # Left out under wine: the tests of this machine's tools (the package and set-up scripts, the
+  # command line through a shell script that starts the program as a Linux one), those that need
+  # an AT-SPI bus (screen_reader_view, ui_tests.ActiveAccessibility), and the soaks, which take
+  # minutes under wine.
+  ctest --test-dir build-windows/project --output-on-failure --parallel "$jobs" \
+    -E '^(screen_reader_view|ui_tests\.ActiveAccessibility|command_line)$' \
+    -LE 'soak|setup|package'
 }
 
 case "${1:-}" in
