@@ -12,7 +12,15 @@
 //
 // It says whether an accessibility bridge was active. For the figures with one, as with a
 // screen reader: tests/ui/with_accessibility.sh build-test/bench/window_bench
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -32,10 +40,20 @@
 namespace {
 
 double CpuSeconds() {
+#ifdef _WIN32
+  FILETIME created{}, exited{}, kernel{}, user{};
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto hundredNanoseconds = [](const FILETIME& time) {
+    return static_cast<double>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                               time.dwLowDateTime);
+  };
+  return (hundredNanoseconds(kernel) + hundredNanoseconds(user)) / 1e7;
+#else
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+#endif
 }
 
 struct Figures {
