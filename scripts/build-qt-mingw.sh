@@ -6,7 +6,8 @@
 # The host's Qt tools (moc, rcc, uic) do the generating, so the source is the host Qt's version.
 # A finished install is kept and this script then does nothing. Its work folder (source, build,
 # logs) lies beside the install and may be deleted once the install is complete.
-# Usage: build-qt-mingw.sh [--parallel N]     (prints the install folder last)
+# Usage: build-qt-mingw.sh [--parallel N]
+# It prints the install folder on standard output, and its progress on standard error.
 set -euo pipefail
 
 jobs=$(nproc)
@@ -24,7 +25,7 @@ stamp=$prefix/.complete
 recipe="qt6-base $version"
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
-  echo "Qt $upstream for MinGW: complete in $prefix"
+  echo "Qt $upstream for MinGW: complete in $prefix" >&2
   echo "$prefix"
   exit 0
 fi
@@ -39,10 +40,10 @@ for package in dpkg-dev g++-mingw-w64-x86-64-posix ninja-build cmake qt6-base-de
   [ "$status" = installed ] || needed+=("$package")
 done
 if [ ${#needed[@]} -gt 0 ]; then
-  echo "Installing: ${needed[*]}"
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  echo "Installing: ${needed[*]}" >&2
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${needed[@]}"
+    apt-get install -y -qq --no-install-recommends "${needed[@]}" >&2
 fi
 
 mkdir -p "$work/logs"
@@ -53,7 +54,7 @@ stage() {
   shift
   local log=$work/logs/$name.log
   local begun=$SECONDS
-  echo "Qt $upstream for MinGW: $name (log: $log)"
+  echo "Qt $upstream for MinGW: $name (log: $log)" >&2
   local status
   # A subshell with errexit of its own, so that any failing command ends the stage.
   set +e
@@ -68,7 +69,7 @@ stage() {
     tail -n 20 "$log" >&2
     exit 1
   fi
-  echo "Qt $upstream for MinGW: $name done in $((SECONDS - begun)) s"
+  echo "Qt $upstream for MinGW: $name done in $((SECONDS - begun)) s" >&2
 }
 
 # A private source list for apt: deb-src entries for the URIs and suites that this system's own
@@ -200,5 +201,5 @@ stage build build
 stage install install_qt
 # Written last: it says the install is complete, and from which source.
 echo "$recipe" >"$stamp"
-echo "Qt $upstream for MinGW: complete in $prefix after $((SECONDS - started)) s"
+echo "Qt $upstream for MinGW: complete in $prefix after $((SECONDS - started)) s" >&2
 echo "$prefix"

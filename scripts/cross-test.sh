@@ -43,7 +43,7 @@ windows() {
   install g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb x11-utils imagemagick unzip \
     librsvg2-bin icoutils dpkg-dev ninja-build
   local qt
-  qt=$(scripts/build-qt-mingw.sh --parallel "$jobs" | tail -n 1)
+  qt=$(scripts/build-qt-mingw.sh --parallel "$jobs")
   local gtest=build-windows/googletest
   # GoogleTest with the runtime as DLLs, as the Qt DLLs that the UI tests load have it.
   cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_BUILD_TYPE=Release \
