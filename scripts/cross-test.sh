@@ -81,10 +81,10 @@ windows() {
   cp build-windows/project/spatial-averaging-*-windows-x86_64.zip build-windows/
   # Left out under wine: the tests of this machine's tools (the package and set-up scripts, the
   # command line through a shell script that starts the program as a Linux one), those that need
-  # an AT-SPI bus (screen_reader_view, window_tests.ActiveAccessibility), and the soaks, which take
-  # minutes under wine.
+  # an AT-SPI bus (screen_reader_view and _pace, window_tests.ActiveAccessibility), and the soaks,
+  # which take minutes under wine.
   ctest --test-dir build-windows/project --output-on-failure --parallel "$jobs" \
-    -E '^(screen_reader_view|window_tests\.ActiveAccessibility|command_line)$' \
+    -E '^(screen_reader_view|screen_reader_pace|window_tests\.ActiveAccessibility|command_line)$' \
     -LE 'soak|setup|package'
 }
 
