@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "CellImage.h"
 #include "Chart.h"
 #include "CountLabel.h"
+#include "FrameClock.h"
 #include "Timer.h"
 #include "WindowTestSupport.h"
 
@@ -189,6 +191,54 @@ TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
   EXPECT_EQ(colours.size(), 2u);
   EXPECT_GT(colours[kWhite], 0);
   EXPECT_GT(colours[kBlack], 0);
+}
+
+// Every widget's change reaches the screen in a frame, the count's too when its number of digits
+// changes: a tick whose frame is not yet due leaves the screen as it was, and the frame then
+// shows the count, the panel and the chart of one step. The test keeps the frame clock's time
+// and delivers only posted events, so that a frame comes only where the test lets it.
+TEST(Frames, TheCountThePanelAndTheChartReachTheScreenTogether) {
+  for (const int shown : {0, 9, 99, 99999}) {
+    TForm1 form;
+    form.Timer1->SetEnabled(false);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(test::ShowPendingFrames(form));
+    std::int64_t now = 0;
+    form.Frames().SetTimeSource([&] { return now; });
+    auto screen = [&] {
+      return form.windowHandle()
+          ->screen()
+          ->grabWindow(form.winId())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+    };
+    // What the handlers posted (a frame), and what that posted in turn (the painting): events
+    // posted while posted events are sent wait for the next sending.
+    auto deliver = [] {
+      for (int generation = 0; generation < 3; ++generation) QCoreApplication::sendPostedEvents();
+    };
+    if (shown > 0) {
+      form.CellGrid().SetStepCount(shown - 1);
+      now += TFrameClock::FrameNanoseconds;
+      form.Timer1Timer();
+      deliver();
+    }
+    const QImage before = screen();
+    ASSERT_EQ(before.size(), form.size()) << "a screen of one device pixel to a pixel";
+    form.Timer1Timer();  // within the last frame's time
+    deliver();
+    EXPECT_EQ(screen(), before) << "the step after " << shown << " showed before its frame";
+
+    now += TFrameClock::FrameNanoseconds;
+    form.Timer1Timer();
+    deliver();
+    const QImage after = screen();
+    EXPECT_EQ(after.copy(form.lbl_Steps->geometry()), test::Grab(form.lbl_Steps)) << shown;
+    EXPECT_EQ(form.lbl_Steps->text(), QString::number(shown + 2));
+    EXPECT_EQ(after.copy(form.ZeichenPanel->geometry()), test::Grab(form.ZeichenPanel)) << shown;
+    EXPECT_EQ(after.copy(form.Chart1->geometry()), test::Grab(form.Chart1)) << shown;
+  }
 }
 
 TEST(WindowSize, IsItsOuterSizeWithinAnyFrameAndNeverSmallerThanTheLayout) {

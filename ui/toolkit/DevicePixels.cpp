@@ -1,7 +1,9 @@
 #include "DevicePixels.h"
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,14 @@ void MapDevicePixels(int first, int count, double scale, double offset, int size
     map[static_cast<std::size_t>(i)] =
         std::clamp(static_cast<int>(std::floor(centre)), 0, std::max(size - 1, 0));
   }
+}
+
+bool PaintsOnScreen(QPainter& painter) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = painter.device();
+  if (!engine || !device || device->devType() != QInternal::Widget) return false;
+  QBackingStore* store = static_cast<QWidget*>(device)->window()->backingStore();
+  return store && engine->paintDevice() == store->paintDevice();
 }
 
 std::optional<TDeviceImage> DeviceImage(QPainter& painter, const QRect& widget,

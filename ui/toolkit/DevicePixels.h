@@ -28,6 +28,10 @@ struct TDeviceImage {
   std::uint32_t* Line(int y) const { return reinterpret_cast<std::uint32_t*>(Image->scanLine(y)); }
 };
 
+// Whether the painter paints into its widget's window's backing store: what the screen shows,
+// rather than a grab or a print.
+bool PaintsOnScreen(QPainter& painter);
+
 // The painter's image, when it paints on one whose opaque pixels are 0xFFRRGGBB words and maps
 // the widget by a scale and an offset only; nothing for any other device.
 std::optional<TDeviceImage> DeviceImage(QPainter& painter, const QRect& widget,

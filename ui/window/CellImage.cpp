@@ -1,7 +1,5 @@
 #include "CellImage.h"
 
-#include <QBackingStore>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -118,9 +116,7 @@ bool TCellImage::PaintIntoDevice(QPainter& painter, const QRegion& region,
 
 void TCellImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  QPaintEngine* engine = painter.paintEngine();
-  QBackingStore* store = window()->backingStore();
-  const bool forScreen = engine && store && engine->paintDevice() == store->paintDevice();
+  const bool forScreen = PaintsOnScreen(painter);
   // The screen shows what the last frame took; anything else (a grab, a print) the picture now.
   Paint(painter, event, forScreen && FShown ? FShown.get() : FCanvas.get());
   if (forScreen && FOnFirstShown) std::exchange(FOnFirstShown, nullptr)();

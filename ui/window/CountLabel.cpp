@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "Accessibility.h"
+#include "DevicePixels.h"
 
 namespace sa {
 namespace {
 
 // Font measures come in 64ths of a pixel: a sum a little above a whole pixel is that pixel.
 constexpr qreal Slack = 1.0 / 128;
+// The most digits a step count has: 2147483647.
+constexpr int CountDigits = 10;
 
 }  // namespace
 
@@ -22,6 +25,7 @@ TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* f
       FFrameRequest(frames, [this] { ShowFrame(); }) {
   MeasureFont();
   move(rightEdge, top);
+  FitToText(FShown);
   // Read as static text holding the count; a new count is told once a frame at most.
   MakeAccessible(this, QAccessible::StaticText, [this](QAccessible::Text kind) {
     return kind == QAccessible::Name ? FText : QString();
@@ -29,6 +33,8 @@ TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* f
 }
 
 void TCountLabel::ShowFrame() {
+  FShown = FText;
+  FitToText(FShown);
   update();
   if (!QAccessible::isActive() || FText == FAnnounced) return;
   FAnnounced = FText;
@@ -76,9 +82,10 @@ TCountLabel::TTextBox TCountLabel::Measure(const QString& text) const {
   if (DrawnAsGlyphs(text)) {
     // Digit by digit: a count needs no text shaping (see FDigitGlyphs).
     // Counts of as many digits take the same room and baseline, whatever their last digit or
-    // their ink: the label then keeps its geometry from step to step, which would otherwise
-    // repaint it and the window behind it outside the frames (window_bench: 6500 updates in
-    // 3000 steps instead of 550, 4 to 7 points of a core more).
+    // their ink, so the room of the longest count takes every count: the label keeps its
+    // geometry from step to step, which would otherwise repaint it and the window behind it
+    // outside the frames (window_bench: 6500 updates in 3000 steps instead of 550, 4 to 7
+    // points of a core more).
     qreal advance = 0;
     for (const QChar c : text) {
       const int digit = c.unicode() - '0';
@@ -110,7 +117,6 @@ bool TCountLabel::DrawnAsGlyphs(const QString& text) const {
 void TCountLabel::setText(const QString& text) {
   if (text == FText) return;
   FText = text;
-  FitToText();
   FFrameRequest.Request();
 }
 
@@ -119,10 +125,12 @@ int TCountLabel::Baseline(const TTextBox& box) const {
   return static_cast<int>(std::ceil(std::max(FAscent, -box.InkTop) - Slack));
 }
 
-QSize TCountLabel::sizeHint() const {
+QSize TCountLabel::sizeHint() const { return RoomFor(FText); }
+
+QSize TCountLabel::RoomFor(const QString& text) const {
   // From the right edge, where the text ends, leftwards over the text or its ink if that reaches
   // further; down to the font's descent or the ink's bottom, whichever is lower.
-  const TTextBox box = Measure(FText);
+  const TTextBox box = Measure(text);
   const int width = static_cast<int>(std::ceil(box.Room - box.InkLeft - Slack));
   const int height =
       std::max(FMetrics.height() + Baseline(box) - static_cast<int>(std::ceil(FAscent - Slack)),
@@ -130,16 +138,22 @@ QSize TCountLabel::sizeHint() const {
   return QSize(std::max(width, 0), height);
 }
 
-void TCountLabel::FitToText() {
-  const QSize size = sizeHint();
-  if (size != this->size())
-    setGeometry(FRightEdge - size.width(), y(), size.width(), size.height());
+void TCountLabel::FitToText(const QString& text) {
+  QSize size = RoomFor(text).expandedTo(FRoom);
+  // Every digit as the longest count, each in the widest digit's room.
+  for (char digit = '0'; digit <= '9'; ++digit)
+    size = size.expandedTo(RoomFor(QString(CountDigits, QLatin1Char(digit))));
+  if (size == FRoom) return;
+  FRoom = size;
+  setGeometry(FRightEdge - size.width(), y(), size.width(), size.height());
 }
 
 void TCountLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     MeasureFont();
-    FitToText();
+    // Another font takes other room: the label fits it anew.
+    FRoom = QSize();
+    FitToText(FShown);
   }
   QWidget::changeEvent(event);
 }
@@ -147,21 +161,23 @@ void TCountLabel::changeEvent(QEvent* event) {
 void TCountLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::WindowText));
+  // The screen shows what the last frame took; anything else (a grab, a print) the text now.
+  const QString text = PaintsOnScreen(painter) ? FShown : FText;
   // The text ends at the right edge as the font's text layout ends it: with the ink of its last
   // glyph, where that reaches past the glyph's advance.
-  const TTextBox box = Measure(FText);
+  const TTextBox box = Measure(text);
   const qreal start = width() - box.Width;
   const int baseline = Baseline(box);
-  if (!DrawnAsGlyphs(FText)) {
-    painter.drawText(QPointF(start, baseline), FText);
+  if (!DrawnAsGlyphs(text)) {
+    painter.drawText(QPointF(start, baseline), text);
     return;
   }
   // The digits at the font's own advances.
-  QVector<quint32> glyphs(FText.size());
-  QVector<QPointF> positions(FText.size());
+  QVector<quint32> glyphs(text.size());
+  QVector<QPointF> positions(text.size());
   qreal x = start;
-  for (qsizetype i = 0; i < FText.size(); ++i) {
-    const int digit = FText[i].unicode() - '0';
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const int digit = text[i].unicode() - '0';
     glyphs[i] = FDigitGlyphs[digit];
     positions[i] = QPointF(x, baseline);
     x += FDigitAdvances[digit];

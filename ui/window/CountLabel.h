@@ -11,8 +11,10 @@
 
 namespace sa {
 
-// A label for a number that changes on every step: it sizes itself to its text with its right
-// edge in place, so a growing count grows to the left, and shows a new text at the next frame.
+// A label for a number that changes on every step: its text ends at its right edge, so a growing
+// count grows to the left, and the screen shows a new text from the next frame on. It keeps room
+// for the longest count from the start, so that its geometry, which the toolkit repaints at
+// once, never changes with the count; a longer text widens it, in a frame.
 class TCountLabel : public QWidget {
  public:
   // A label whose right edge stays at `rightEdge` of the parent; its top at `top`. Shows its
@@ -28,8 +30,11 @@ class TCountLabel : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  void FitToText();
+  // Widens the label to take `text` and the longest count; it never narrows.
+  void FitToText(const QString& text);
   void ShowFrame();
+  // The room a text takes, from the right edge leftwards, as sizeHint gives it.
+  QSize RoomFor(const QString& text) const;
   // Takes the measures and glyphs of the digits from the current font.
   void MeasureFont();
   static bool AllDigits(const QString& text);
@@ -52,6 +57,8 @@ class TCountLabel : public QWidget {
   int Baseline(const TTextBox& box) const;
 
   QString FText;
+  // The text as the last frame took it: what the screen shows.
+  QString FShown;
   // The text assistive technology was last told of.
   QString FAnnounced;
   // The font's measures, kept: the size is asked for on every step.
@@ -71,6 +78,7 @@ class TCountLabel : public QWidget {
   qreal FDigitsInkBottom = 0;
   qreal FAscent = 0;
   int FRightEdge;
+  QSize FRoom;  // the label's size, once fitted
   TFrameRequest FFrameRequest;
 };
 
