@@ -241,6 +241,61 @@ TEST(Frames, TheCountThePanelAndTheChartReachTheScreenTogether) {
   }
 }
 
+// "new setup" while the run goes: the screen shows the fresh black-and-white pattern before the
+// next step, and that step (the count at 1, the chart's first segment from the origin) before
+// the one after it. The screen is read as each tick comes, before its frame.
+TEST_F(Form, NewSetupWhileRunningShowsTheSetUpAndThenItsFirstStep) {
+  form.B_goClick();
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 5; }));
+  std::vector<bool> white;  // the set-up, cell by cell
+  int ticks = 0;
+  QImage atFirst, atSecond, stepOne, countOne, chartOne;
+  auto screen = [&] {
+    return form.windowHandle()
+        ->screen()
+        ->grabWindow(form.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  QObject::connect(form.Timer1, &TTimer::OnTimer, [&] {
+    if (white.empty() || ticks >= 2) return;
+    if (++ticks == 1) {
+      atFirst = screen();
+      // Step 1 as it should reach the screen.
+      stepOne = test::Grab(form.ZeichenPanel);
+      countOne = test::Grab(form.lbl_Steps);
+      chartOne = test::Grab(form.Chart1);
+    } else {
+      atSecond = screen();
+      form.Timer1->SetEnabled(false);
+    }
+  });
+  QTest::mouseClick(form.B_setup, Qt::LeftButton);
+  for (int row = 0; row < kWholeCells; ++row)
+    for (int col = 0; col < kWholeCells; ++col)
+      white.push_back(form.CellGrid().Cells(col, row).State() > 0);
+  ASSERT_TRUE(test::ProcessUntil([&] { return ticks == 2; }));
+  ASSERT_EQ(form.CellGrid().StepCount(), 2);
+  ASSERT_EQ(atFirst.size(), form.size()) << "a screen of one device pixel to a pixel";
+
+  // At the first tick: the set-up, with at most the last step's green cell left.
+  const QImage panel = atFirst.copy(form.ZeichenPanel->geometry());
+  int wrong = 0, green = 0;
+  for (int row = 0; row < kWholeCells; ++row) {
+    for (int col = 0; col < kWholeCells; ++col) {
+      const QRgb colour = CellColour(panel, col, row);
+      green += colour == kGreen;
+      wrong += colour != kGreen && colour != (white[row * kWholeCells + col] ? kWhite : kBlack);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "cells not as set up when the first step came";
+  EXPECT_LE(green, 1);
+  // At the second: step 1 everywhere.
+  EXPECT_EQ(atSecond.copy(form.ZeichenPanel->geometry()), stepOne);
+  EXPECT_EQ(atSecond.copy(form.lbl_Steps->geometry()), countOne);
+  EXPECT_EQ(atSecond.copy(form.Chart1->geometry()), chartOne);
+}
+
 TEST(WindowSize, IsItsOuterSizeWithinAnyFrameAndNeverSmallerThanTheLayout) {
   struct Case {
     QMargins frame;

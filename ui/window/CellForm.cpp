@@ -1,5 +1,7 @@
 #include "CellForm.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +78,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Enabled from the start, but the first tick comes only once the set-up is on the screen.
   Timer1->SetHeld(true);
   CellImage->SetOnFirstShown([this] { Timer1->SetHeld(false); });
+  CellImage->SetOnFrameSent([this] { FrameSent(); });
   Timer1->SetEnabled(true);
+}
+
+void TForm1::ShowBeforeNextStep() {
+  FShowBeforeNextStep = true;
+  FFramesBeforeHold = CellImage->FramesTaken();
+  Timer1->SetHeld(true);
+  FFrames.Request();
+}
+
+void TForm1::FrameSent() {
+  // A frame that was going out when the hold began shows an earlier state.
+  if (!FShowBeforeNextStep || CellImage->FramesTaken() == FFramesBeforeHold) return;
+  FShowBeforeNextStep = false;
+  // Every widget has asked to be repainted in this frame: the toolkit's pending repaint paints
+  // and sends them to the screen now rather than after the next tick.
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+  Timer1->SetHeld(false);
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -196,6 +216,8 @@ void TForm1::Timer1Timer() {
   CellImage->ShowStep(result);
   lbl_Steps->setText(QString::number(FCellGrid->StepCount()));
   ChartAfterStep(result);
+  // The count's start at 1 and the chart's first segment from the origin.
+  if (FCellGrid->StepCount() == 1) ShowBeforeNextStep();
 }
 
 void TForm1::B_setupClick() {
@@ -203,6 +225,7 @@ void TForm1::B_setupClick() {
   CellImage->ShowSetup(FCellGrid->ColCount(), FCellGrid->RowCount());
   ChartNewSetup();
   FCellGrid->SetStepCount(0);
+  ShowBeforeNextStep();
 }
 
 void TForm1::MakePanelAccessible() {

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "CellGrid.h"
@@ -88,6 +89,11 @@ class TForm1 : public QWidget {
   void ChartFirstSetup();
   void ChartNewSetup();
   void ChartAfterStep(const TStepResult& result);
+  // Holds the timer until the window's next frame, which shows its state now, is on the screen:
+  // a set-up, and the first step after one, are seen before the run goes on.
+  void ShowBeforeNextStep();
+  // At a frame that the cell image has sent whole: paints it now and lets the timer go on.
+  void FrameSent();
 
   TFrameClock FFrames;
   std::unique_ptr<TCellGrid> FCellGrid;
@@ -96,6 +102,8 @@ class TForm1 : public QWidget {
   TFloatTextCache FAlphaValue;
   QWidget* FPanelInside = nullptr;
   bool FFittedToFrame = false;
+  bool FShowBeforeNextStep = false;
+  std::uint64_t FFramesBeforeHold = 0;  // the frames the cell image had taken at the hold
 };
 
 }  // namespace sa

@@ -37,9 +37,11 @@ void TCellImage::ShowStep(const TStepResult& step) {
 }
 
 void TCellImage::ShowFrame() {
+  ++FFramesTaken;
   FShownStep = FLatestStep;
   if (!FCanvas) {
     if (FDescribed) AnnounceChange(FDescribed, QAccessible::DescriptionChanged);
+    if (FOnFrameSent) FOnFrameSent();
     return;
   }
   // A frame still going out ends before the next begins.
@@ -72,18 +74,23 @@ void TCellImage::ShowFrame() {
     if (!band.isEmpty()) FPendingBands.push_back(band);
   }
   std::reverse(FPendingBands.begin(), FPendingBands.end());
-  if (FrameInProgress()) SendNextBand();
   if (FDescribed) AnnounceChange(FDescribed, QAccessible::DescriptionChanged);
+  if (FrameInProgress())
+    SendNextBand();
+  else if (FOnFrameSent)
+    FOnFrameSent();
 }
 
 void TCellImage::SendNextBand() {
   update(FPendingBands.back());
   FPendingBands.pop_back();
   // Where no tick comes to send the next band, it goes a little later.
-  if (FrameInProgress())
+  if (FrameInProgress()) {
     FBandTimer.start(2);
-  else
-    FBandTimer.stop();
+    return;
+  }
+  FBandTimer.stop();
+  if (FOnFrameSent) FOnFrameSent();
 }
 
 QString TCellImage::Description() const {

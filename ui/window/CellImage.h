@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,11 @@ class TCellImage : public QWidget {
   // Runs `handler` once, when the picture has first been painted for the screen: into its
   // window's backing store, which the toolkit sends on straight after.
   void SetOnFirstShown(std::function<void()> handler) { FOnFirstShown = std::move(handler); }
+  // Runs `handler` at each frame once all of it has been handed to the toolkit to paint: at the
+  // frame itself, or when its last band goes out.
+  void SetOnFrameSent(std::function<void()> handler) { FOnFrameSent = std::move(handler); }
+  // How many frames have taken the picture so far.
+  std::uint64_t FramesTaken() const { return FFramesTaken; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,6 +83,8 @@ class TCellImage : public QWidget {
   std::optional<TStepResult> FShownStep;
   QWidget* FDescribed = nullptr;
   std::function<void()> FOnFirstShown;
+  std::function<void()> FOnFrameSent;
+  std::uint64_t FFramesTaken = 0;
   // Where the picture cannot go straight into the device: the picture as a screen image.
   QImage FFrame;
   std::vector<int> FCols;
