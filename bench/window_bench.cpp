@@ -1,14 +1,17 @@
 // The real main window against the floor of its toolkit, shown on whatever display Qt is given
 // (under Xvfb: xvfb-run -a build-test/bench/window_bench).
 //
-// The floor is a bare shown window whose only work is the same 1 ms timer with an empty handler.
-// Floor and main window take turns, twice each, and for each the bench prints ticks (steps) per
-// second, the share of one core the process used, ticks lost (expirations merged into a later
-// one because the loop was busy) and the longest gap between two handled ticks. Five runs of
-// 1000 steps from a new set-up then measure the rate while the chart grows.
+// The floor is a bare shown window whose only work is the same 1 ms timer with an empty handler;
+// beside it the same timer running only the step, on the window's grid and canvas, with nothing
+// shown. Floor, step and main window take turns, twice each, and for each the bench prints ticks
+// (steps) per second, the share of one core the process used, ticks lost (expirations merged
+// into a later one because the loop was busy) and the longest gap between two handled ticks;
+// the main window's share less the step's is the display's own cost. Five runs of 1000 steps
+// from a new set-up then measure the rate while the chart grows.
 //
 // Then three runs of 3000 steps from a new set-up, while the picture changes everywhere: ticks
-// lost a second, and the longest frame, the painting and sending of one update of the window.
+// lost a second, how long one update of the window takes to paint and send, and how long a tick
+// takes with what the frames prepare after it.
 //
 // It says whether an accessibility bridge was active. For the figures with one, as with a
 // screen reader: tests/ui/with_accessibility.sh build-test/bench/window_bench
@@ -34,7 +37,9 @@
 
 #include "Application.h"
 #include "CellForm.h"
+#include "CellGrid.h"
 #include "CellImage.h"
+#include "SquareCanvas.h"
 #include "Timer.h"
 
 namespace {
@@ -87,19 +92,23 @@ QElapsedTimer Clock;
 
 double Now() { return static_cast<double>(Clock.nsecsElapsed()) / 1e9; }
 
-// The application, timing each update of a window: its painting and sending, one frame's work.
+// The application, timing each update of a window (its painting and sending) and each tick of a
+// timer watched by the event loop (the step, and what a frame prepares after it).
 class TTimedApplication : public sa::TApplication {
  public:
   using sa::TApplication::TApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    if (event->type() != QEvent::UpdateRequest) return sa::TApplication::notify(receiver, event);
+    const QEvent::Type type = event->type();
+    if (!Timing || (type != QEvent::UpdateRequest && type != QEvent::SockAct))
+      return sa::TApplication::notify(receiver, event);
     const double start = Now();
     const bool handled = sa::TApplication::notify(receiver, event);
-    if (Timing) Frames.push_back(Now() - start);
+    (type == QEvent::UpdateRequest ? Frames : Ticks).push_back(Now() - start);
     return handled;
   }
   bool Timing = false;
   std::vector<double> Frames;  // seconds
+  std::vector<double> Ticks;
 };
 
 // The share `part` (0 .. 1) of the durations that are at most the figure returned.
@@ -167,16 +176,33 @@ int main(int argc, char** argv) {
   floorTimer.SetInterval(sa::design::TickMilliseconds);
   QObject::connect(&floorTimer, &sa::TTimer::OnTimer, [] {});
 
+  // The step alone, as the window runs it: on a grid of the panel's size and its square canvas.
+  sa::TCellGrid stepGrid(404, 404);
+  sa::TSquareCanvas stepCanvas(404, 404, sa::TCellGrid::CellSpacing);
+  stepGrid.SetupCells(stepCanvas);
+  sa::TTimer stepTimer;
+  stepTimer.SetInterval(1);
+  QObject::connect(&stepTimer, &sa::TTimer::OnTimer, [&] {
+    if (stepGrid.StepCount() >= 5000) {
+      stepGrid.ResetCells(stepCanvas);
+      stepGrid.SetStepCount(0);
+    }
+    stepGrid.Step(stepCanvas);
+  });
+
   sa::TForm1 form;
   form.Timer1->SetEnabled(false);
 
-  Figures floor, real;
+  Figures floor, stepOnly, real;
   for (int round = 0; round < Rounds; ++round) {
     bare.show();
     RunUntil([&] { return bare.isVisible(); });
     floorTimer.SetEnabled(true);
     floor.Add(Measure(floorTimer, PhaseSeconds));
     floorTimer.SetEnabled(false);
+    stepTimer.SetEnabled(true);
+    stepOnly.Add(Measure(stepTimer, PhaseSeconds));
+    stepTimer.SetEnabled(false);
     bare.hide();
 
     form.show();
@@ -237,10 +263,13 @@ int main(int argc, char** argv) {
       qPrintable(QGuiApplication::platformName()), QAccessible::isActive() ? "active" : "inactive",
       Rounds, PhaseSeconds);
   floor.Print("floor: bare window, empty handler");
+  stepOnly.Print("the step alone, nothing shown");
   real.Print("main window, steady");
   std::printf("%-34s %7.3f x the floor's rate  %+5.1f points of one core\n",
               "main window against floor", real.Rate() / floor.Rate(),
               real.CpuPercent() - floor.CpuPercent());
+  std::printf("%-34s %7.3f x the step's rate   %+5.1f points of one core\n", "display's own cost",
+              real.Rate() / stepOnly.Rate(), real.CpuPercent() - stepOnly.CpuPercent());
   early.PrintRate("steps 1-100 (chart almost empty)");
   late.PrintRate("steps 900-999 (chart 900+ segments)");
   changing.PrintRate("steps 1-3000, 3 runs");
@@ -249,5 +278,9 @@ int main(int argc, char** argv) {
               "steps 1-3000, 3 runs", static_cast<double>(changing.lost) / changing.wall,
               frames.size(), 1e3 * Quantile(frames, 0.5), 1e3 * Quantile(frames, 0.99),
               1e3 * Quantile(frames, 1.0));
+  const std::vector<double>& ticks = application.Ticks;
+  std::printf("%-34s %zu ticks: median %4.2f, 99%% %4.2f, longest %5.2f ms\n",
+              "steps 1-3000, 3 runs", ticks.size(), 1e3 * Quantile(ticks, 0.5),
+              1e3 * Quantile(ticks, 0.99), 1e3 * Quantile(ticks, 1.0));
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "CellForm.h"
 #include "CellImage.h"
@@ -159,6 +160,60 @@ TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
     EXPECT_EQ(shownNext, next);
   }
   EXPECT_NE(shownNext, shown) << "the next frame showed an earlier step";
+}
+
+// The screen as it is between ticks while a frame that changes every cell is being prepared, the
+// ticks meanwhile drawing later steps: each time it shows the last frame whole or the new one
+// whole, never parts of both. The test keeps the frame clock's time and delivers only posted
+// events, so that no timer fires on its own.
+TEST(ScaledPanel, BetweenTicksTheScreenShowsOneStepWhileAFrameIsPrepared) {
+  TForm1 form;
+  form.Timer1->SetEnabled(false);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+  ASSERT_TRUE(ShowPendingFrames(form));
+  std::int64_t now = 0;
+  form.Frames().SetTimeSource([&] { return now; });
+  // What the handlers posted, and what that posted in turn: events posted while posted events
+  // are sent wait for the next sending.
+  auto deliver = [] {
+    for (int generation = 0; generation < 3; ++generation) QCoreApplication::sendPostedEvents();
+  };
+  // The offscreen screen gives a grab of the window's size in device pixels: at a scale above 1
+  // the upper left of the panel, which spans the first bands.
+  const QSize size(qMin(400, static_cast<int>(form.width() / form.devicePixelRatioF()) - 10),
+                   qMin(400, static_cast<int>(form.height() / form.devicePixelRatioF()) - 11));
+  auto screen = [&] {
+    return form.windowHandle()
+        ->screen()
+        ->grabWindow(form.winId(), 10, 11, size.width(), size.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage before = screen();
+  now += TFrameClock::FrameNanoseconds;
+  form.Timer1Timer();  // the set-up's black and white become greys everywhere
+  deliver();
+  std::vector<QImage> between;
+  for (int ticks = 0; form.CellImage->FrameInProgress() && ticks < 50; ++ticks) {
+    between.push_back(screen());
+    form.Timer1Timer();
+    deliver();
+  }
+  ASSERT_FALSE(form.CellImage->FrameInProgress());
+  const QImage after = screen();
+  ASSERT_NE(after, before) << "the step changed nothing on the screen";
+  // The frame presented whole: the picture it took, painted whole, is just that.
+  form.CellImage->repaint();
+  EXPECT_EQ(screen(), after);
+  if (ExpectedRatio() > 1.25) {
+    EXPECT_FALSE(between.empty()) << "the frame was prepared at once";
+  }
+  for (std::size_t i = 0; i < between.size(); ++i)
+    EXPECT_TRUE(between[i] == before || between[i] == after)
+        << "after " << i + 1 << " of " << between.size() << " ticks the screen showed parts of "
+        << "two steps";
 }
 
 }  // namespace

@@ -78,7 +78,13 @@ bool ClipSegment(long double& x0, long double& y0, long double& x1, long double&
 }  // namespace
 
 TChart::TChart(QWidget* parent, TFrameClock* frames)
-    : QWidget(parent), FFrameRequest(frames, [this] { update(PlotArea()); }) {
+    : QWidget(parent),
+      FFrameRequest(
+          frames, [this] { FTakenEnd = FElements.size(); },
+          [this] {
+            FShownEnd = FTakenEnd;
+            update(PlotArea());
+          }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   FScaleFont = TahomaFont(11);
@@ -237,7 +243,7 @@ void TChart::ScaleArt(const QRect& area) {
   }
 }
 
-void TChart::SyncPicture(qreal ratio, QPointF fraction) {
+void TChart::SyncPicture(qreal ratio, QPointF fraction, std::size_t end) {
   if (FArt.size() != size()) {
     FArt = QImage(size(), QImage::Format_RGB32);
     FScalesValid = false;
@@ -269,7 +275,8 @@ void TChart::SyncPicture(qreal ratio, QPointF fraction) {
   }
   const QRect area = PlotArea();
   QRect changed = whole ? FArt.rect() : QRect();
-  if (FPlotStale) {
+  end = std::min(end, FElements.size());
+  if (FPlotStale || end < FDrawn) {
     art.fillRect(area, Qt::white);
     changed |= area;
     FDrawn = 0;
@@ -278,7 +285,7 @@ void TChart::SyncPicture(qreal ratio, QPointF fraction) {
     FPlotStale = false;
   }
   art.setClipRect(area);
-  for (; FDrawn < FElements.size(); ++FDrawn) {
+  for (; FDrawn < end; ++FDrawn) {
     const TElement& element = FElements[FDrawn];
     if (element.IsLine) changed |= DrawSegment(art, FPenX, FPenY, element);
     FPenX = element.X;
@@ -301,7 +308,9 @@ void TChart::paintEvent(QPaintEvent* event) {
     const QPointF origin = device->Transform.map(QPointF(0, 0));
     const QPoint whole(static_cast<int>(std::floor(origin.x())),
                        static_cast<int>(std::floor(origin.y())));
-    SyncPicture(device->Transform.m11(), origin - QPointF(whole));
+    // The screen shows the elements up to the last frame's; anything else all of them.
+    SyncPicture(device->Transform.m11(), origin - QPointF(whole),
+                PaintsOnScreen(painter) ? FShownEnd : FElements.size());
     for (const QRect& area : device->Pixels) {
       const QRect from = area.translated(-whole) & FPicture.rect();
       for (int y = from.top(); y <= from.bottom(); ++y) {
@@ -312,7 +321,7 @@ void TChart::paintEvent(QPaintEvent* event) {
     }
     return;
   }
-  SyncPicture(devicePixelRatioF(), QPointF());
+  SyncPicture(devicePixelRatioF(), QPointF(), FElements.size());
   painter.drawImage(QRectF(rect()), FPicture, QRectF(FPicture.rect()));
 }
 

@@ -79,10 +79,10 @@ class TChart : public QWidget {
   int TickPosition(double value, bool horizontal) const;
   // Draws the segment from (x0, y0) to the line element's point; the pixels it may have changed.
   QRect DrawSegment(QPainter& painter, double x0, double y0, const TElement& line) const;
-  // Brings the line art and the device picture up to date with the element list, for a device
-  // of `ratio` device pixels to a pixel whose grid lies `fraction` of a device pixel off the
-  // control's origin.
-  void SyncPicture(qreal ratio, QPointF fraction);
+  // Brings the line art and the device picture up to date with the element list up to `end`,
+  // for a device of `ratio` device pixels to a pixel whose grid lies `fraction` of a device
+  // pixel off the control's origin.
+  void SyncPicture(qreal ratio, QPointF fraction, std::size_t end);
   // Brings `area` (in pixels of the control) of the device picture up to date with the art.
   void ScaleArt(const QRect& area);
 
@@ -113,6 +113,9 @@ class TChart : public QWidget {
   double FPenX = 0.0;           // pen position after the last element in the art
   double FPenY = 0.0;
   bool FPlotStale = false;  // the list was cleared after the last drawing
+  // The elements the last frame took, and those it presented: what the screen shows.
+  std::size_t FTakenEnd = 0;
+  std::size_t FShownEnd = 0;
   TFrameRequest FFrameRequest;
 };
 

@@ -32,26 +32,45 @@ void TFrameClock::Request() {
 void TFrameClock::RunFrame() {
   FLater.stop();
   FPosted = false;
+  // The last frame goes to the screen whole before the next begins.
+  if (FDeferred > 0) emit Hurry();
+  FDeferred = 0;
   FStart = FNow();
   ++FFrames;
   emit Frame();
+  if (FDeferred == 0) emit Present();
 }
 
-TFrameRequest::TFrameRequest(TFrameClock* clock, std::function<void()> show)
-    : FClock(clock), FShow(std::move(show)) {
+void TFrameClock::Prepared() {
+  if (FDeferred > 0 && --FDeferred == 0) emit Present();
+}
+
+TFrameRequest::TFrameRequest(TFrameClock* clock, std::function<void()> take,
+                             std::function<void()> present)
+    : FClock(clock), FTake(std::move(take)), FPresent(std::move(present)) {
   if (!FClock) return;
-  FConnection = QObject::connect(FClock, &TFrameClock::Frame, [this] {
+  FFrameConnection = QObject::connect(FClock, &TFrameClock::Frame, [this] {
     if (!FRequested) return;
     FRequested = false;
-    FShow();
+    FTaken = true;
+    FTake();
+  });
+  FPresentConnection = QObject::connect(FClock, &TFrameClock::Present, [this] {
+    if (!FTaken) return;
+    FTaken = false;
+    if (FPresent) FPresent();
   });
 }
 
-TFrameRequest::~TFrameRequest() { QObject::disconnect(FConnection); }
+TFrameRequest::~TFrameRequest() {
+  QObject::disconnect(FFrameConnection);
+  QObject::disconnect(FPresentConnection);
+}
 
 void TFrameRequest::Request() {
   if (!FClock) {
-    FShow();
+    FTake();
+    if (FPresent) FPresent();
     return;
   }
   FRequested = true;

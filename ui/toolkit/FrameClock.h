@@ -15,6 +15,11 @@ namespace sa {
 // straight after the handler (after a tick, then, which leaves the most time before the next
 // one); otherwise at the first request after that time, or a grace later if none comes. 16 ms is
 // about one refresh of a 60 Hz screen, where painting more often would only cost time.
+//
+// A frame has two halves: each widget that asked takes what it is to show, then all of them
+// present it at once, so that one update of the screen holds the whole frame. A widget whose
+// part takes longer than a tick's gap prepares it off the screen over the ticks that follow; the
+// frame is presented once every part is ready.
 class TFrameClock : public QObject {
   Q_OBJECT
 
@@ -36,10 +41,23 @@ class TFrameClock : public QObject {
   void Request();
   // Whether a frame has been asked for and has not yet come.
   bool Waiting() const { return FPosted || FLater.isActive(); }
+  // How many frames have begun.
+  std::uint64_t FrameCount() const { return FFrames; }
+
+  // Within a frame: a part of it is still being prepared. Until each such part is Prepared, the
+  // frame is not presented; a frame that falls due first has the parts finish at once.
+  void Defer() { ++FDeferred; }
+  void Prepared();
+  // Whether the last frame still waits for a part of it.
+  bool Preparing() const { return FDeferred > 0; }
 
  signals:
-  // A frame: each widget that asked for it shows its picture and texts anew.
+  // A frame begins: each widget that asked for it takes its picture and texts as they are now.
   void Frame();
+  // What the frame took goes to the screen: each widget that took something repaints it.
+  void Present();
+  // The next frame is due while a part of this one is being prepared: finish it now.
+  void Hurry();
 
  private:
   void RunFrame();
@@ -48,15 +66,18 @@ class TFrameClock : public QObject {
   TTimeSource FNow;
   std::int64_t FStart = 0;  // when the last frame began, in nanoseconds of FNow
   std::uint64_t FFrames = 0;
+  int FDeferred = 0;     // parts of the last frame still being prepared
   bool FPosted = false;  // a frame comes as soon as the event loop is back
   QTimer FLater;         // the grace for requests that fall within a frame's time
 };
 
-// One widget's part in the frames of its window's clock: `show` runs in the first frame after a
-// request, once however often it was asked for. Without a clock it runs at each request.
+// One widget's part in the frames of its window's clock: `take` runs in the first frame after a
+// request, once however often it was asked for, and `present`, where there is one, when that
+// frame is presented. Without a clock both run at each request.
 class TFrameRequest {
  public:
-  TFrameRequest(TFrameClock* clock, std::function<void()> show);
+  TFrameRequest(TFrameClock* clock, std::function<void()> take,
+                std::function<void()> present = nullptr);
   ~TFrameRequest();
   TFrameRequest(const TFrameRequest&) = delete;
   TFrameRequest& operator=(const TFrameRequest&) = delete;
@@ -65,9 +86,12 @@ class TFrameRequest {
 
  private:
   TFrameClock* FClock;
-  std::function<void()> FShow;
+  std::function<void()> FTake;
+  std::function<void()> FPresent;
   bool FRequested = false;
-  QMetaObject::Connection FConnection;
+  bool FTaken = false;  // the last frame took this part and has not yet presented it
+  QMetaObject::Connection FFrameConnection;
+  QMetaObject::Connection FPresentConnection;
 };
 
 }  // namespace sa

@@ -78,20 +78,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Enabled from the start, but the first tick comes only once the set-up is on the screen.
   Timer1->SetHeld(true);
   CellImage->SetOnFirstShown([this] { Timer1->SetHeld(false); });
-  CellImage->SetOnFrameSent([this] { FrameSent(); });
+  // After every widget's part of a frame, connected last.
+  connect(&FFrames, &TFrameClock::Present, this, &TForm1::FramePresented);
   Timer1->SetEnabled(true);
 }
 
 void TForm1::ShowBeforeNextStep() {
   FShowBeforeNextStep = true;
-  FFramesBeforeHold = CellImage->FramesTaken();
+  FFramesBeforeHold = FFrames.FrameCount();
   Timer1->SetHeld(true);
   FFrames.Request();
 }
 
-void TForm1::FrameSent() {
-  // A frame that was going out when the hold began shows an earlier state.
-  if (!FShowBeforeNextStep || CellImage->FramesTaken() == FFramesBeforeHold) return;
+void TForm1::FramePresented() {
+  // A frame that was being prepared when the hold began shows an earlier state.
+  if (!FShowBeforeNextStep || FFrames.FrameCount() == FFramesBeforeHold) return;
   FShowBeforeNextStep = false;
   // Every widget has asked to be repainted in this frame: the toolkit's pending repaint paints
   // and sends them to the screen now rather than after the next tick.

@@ -92,8 +92,8 @@ class TForm1 : public QWidget {
   // Holds the timer until the window's next frame, which shows its state now, is on the screen:
   // a set-up, and the first step after one, are seen before the run goes on.
   void ShowBeforeNextStep();
-  // At a frame that the cell image has sent whole: paints it now and lets the timer go on.
-  void FrameSent();
+  // At each frame presented: if it is the one held for, paints it now and lets the timer go on.
+  void FramePresented();
 
   TFrameClock FFrames;
   std::unique_ptr<TCellGrid> FCellGrid;
@@ -103,7 +103,7 @@ class TForm1 : public QWidget {
   QWidget* FPanelInside = nullptr;
   bool FFittedToFrame = false;
   bool FShowBeforeNextStep = false;
-  std::uint64_t FFramesBeforeHold = 0;  // the frames the cell image had taken at the hold
+  std::uint64_t FFramesBeforeHold = 0;  // the frames begun at the hold
 };
 
 }  // namespace sa

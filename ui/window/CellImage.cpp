@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <numeric>
+#include <span>
 
 #include "Accessibility.h"
 #include "DevicePixels.h"
@@ -10,11 +12,19 @@
 namespace sa {
 
 TCellImage::TCellImage(QWidget* parent, int squarePitch, TFrameClock* frames)
-    : QWidget(parent), FSquarePitch(squarePitch), FFrameRequest(frames, [this] { ShowFrame(); }) {
+    : QWidget(parent),
+      FSquarePitch(squarePitch),
+      FFrames(frames),
+      FFrameRequest(
+          frames, [this] { TakeFrame(); }, [this] { PresentFrame(); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   FBandTimer.setSingleShot(true);
   FBandTimer.setTimerType(Qt::PreciseTimer);
-  connect(&FBandTimer, &QTimer::timeout, this, [this] { SendNextBand(); });
+  connect(&FBandTimer, &QTimer::timeout, this, [this] { PrepareNextBand(); });
+  if (FFrames)
+    connect(FFrames, &TFrameClock::Hurry, this, [this] {
+      while (FrameInProgress()) PrepareNextBand();
+    });
 }
 
 TSquareCanvas& TCellImage::Canvas() {
@@ -32,65 +42,87 @@ void TCellImage::ShowSetup(int cols, int rows) {
 void TCellImage::ShowStep(const TStepResult& step) {
   FLatestStep = step;
   // Straight after a tick, which leaves the most time before the next one.
-  if (FrameInProgress()) SendNextBand();
+  if (FrameInProgress()) PrepareNextBand();
   FFrameRequest.Request();
 }
 
-void TCellImage::ShowFrame() {
-  ++FFramesTaken;
-  FShownStep = FLatestStep;
-  if (!FCanvas) {
-    if (FDescribed) AnnounceChange(FDescribed, QAccessible::DescriptionChanged);
-    if (FOnFrameSent) FOnFrameSent();
-    return;
-  }
-  // A frame still going out ends before the next begins.
-  while (FrameInProgress()) SendNextBand();
-  if (FShown)
-    FShown->CopyPictureFrom(*FCanvas);
+void TCellImage::TakeFrame() {
+  // A frame still being prepared goes first.
+  while (FrameInProgress()) PrepareNextBand();
+  FTakenStep = FLatestStep;
+  FTakenChange = QRegion();
+  if (!FCanvas) return;
+  if (FTaken)
+    FTaken->CopyPictureFrom(*FCanvas);
   else
-    FShown = std::make_unique<TSquareCanvas>(*FCanvas);
+    FTaken = std::make_unique<TSquareCanvas>(*FCanvas);
   // Only the squares drawn in another colour since the last frame are repainted, and a pixel
   // around them: at a fractional scale a device pixel can straddle a changed square and its
   // neighbour, and the toolkit's clip of the area alone may leave it out.
-  QRegion changed;
   for (const TSquareCanvas::TArea& area : FCanvas->TakeChanges())
-    changed += QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1))
-                   .adjusted(-1, -1, 1, 1) &
-               rect();
-  // At 2 device pixels to a pixel, a frame of the whole panel renders and sends 2.6 MB in
-  // 1.3-1.7 ms, longer than the 0.9 ms between two ticks: bands of at most BandDevicePixels
-  // (one at 1, two at 1.5, three at 2) go out one after each tick instead. window_bench at 2,
-  // first 3000 steps: 27 ticks lost a second -> 2-3, frames' 99th percentile 2.9 -> 1.2 ms.
-  const qreal ratio = devicePixelRatioF();
-  const int rowsOfSquares =
-      std::max(1, static_cast<int>(BandDevicePixels / (width() * ratio * FSquarePitch * ratio)));
-  const int bandHeight = rowsOfSquares * std::max(FSquarePitch, 1);
-  const QRect bounds = changed.boundingRect();
-  for (int top = bounds.top(); top <= bounds.bottom(); top += bandHeight) {
-    // A pixel more above and below: where a band's edge falls within a device pixel (at 1.5
-    // device pixels to a pixel), that device pixel belongs to both bands, not to neither.
-    const QRegion band = changed & QRect(0, top - 1, width(), bandHeight + 2);
-    if (!band.isEmpty()) FPendingBands.push_back(band);
+    FTakenChange += QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1))
+                        .adjusted(-1, -1, 1, 1) &
+                    rect();
+  // Until the screen has been painted once, its pixels are made when it is.
+  if (!FPreparedValid || !FShown) return;
+  // At 2 device pixels to a pixel, a frame of the whole panel takes 1.3-1.7 ms to make, longer
+  // than the 0.9 ms between two ticks: bands of at most BandDevicePixels on the screen (one at
+  // 1, two at 1.5, three at 2) are made one after each tick instead, and the frame is presented
+  // once all are.
+  const int bandRows =
+      std::max(1, static_cast<int>(BandDevicePixels /
+                                   (std::max(FPrepared.width(), 1) * FPreparedTransform.m22())));
+  for (const QRect& area : FTakenChange) {
+    // The prepared columns that show the area's columns, each showing one picture column.
+    const auto first = std::lower_bound(FPreparedCols.begin(), FPreparedCols.end(), area.left());
+    const auto end = std::upper_bound(first, FPreparedCols.end(), area.right());
+    if (first == end) continue;
+    const int left = static_cast<int>(first - FPreparedCols.begin());
+    const int width = static_cast<int>(end - first);
+    for (int top = area.top(); top <= area.bottom(); top = (top / bandRows + 1) * bandRows) {
+      const int band = top / bandRows;
+      if (FPendingBands.size() <= static_cast<std::size_t>(band))
+        FPendingBands.resize(static_cast<std::size_t>(band) + 1);
+      FPendingBands[static_cast<std::size_t>(band)].push_back(
+          QRect(left, top, width, std::min(area.bottom() + 1, (band + 1) * bandRows) - top));
+    }
   }
+  std::erase_if(FPendingBands, [](const std::vector<QRect>& band) { return band.empty(); });
   std::reverse(FPendingBands.begin(), FPendingBands.end());
-  if (FDescribed) AnnounceChange(FDescribed, QAccessible::DescriptionChanged);
-  if (FrameInProgress())
-    SendNextBand();
-  else if (FOnFrameSent)
-    FOnFrameSent();
+  if (!FFrames) {
+    while (FrameInProgress()) PrepareNextBand();
+    return;
+  }
+  if (FPendingBands.size() > 1) {
+    FDeferred = true;
+    FFrames->Defer();
+  }
+  if (FrameInProgress()) PrepareNextBand();
 }
 
-void TCellImage::SendNextBand() {
-  update(FPendingBands.back());
+void TCellImage::PrepareNextBand() {
+  if (FPreparedValid)
+    for (const QRect& area : FPendingBands.back()) RenderPrepared(*FTaken, area);
   FPendingBands.pop_back();
-  // Where no tick comes to send the next band, it goes a little later.
+  // Where no tick comes to prepare the next band, it is made a little later.
   if (FrameInProgress()) {
     FBandTimer.start(2);
     return;
   }
   FBandTimer.stop();
-  if (FOnFrameSent) FOnFrameSent();
+  if (std::exchange(FDeferred, false)) FFrames->Prepared();
+}
+
+void TCellImage::PresentFrame() {
+  FShownStep = FTakenStep;
+  if (FTaken) {
+    if (FShown)
+      FShown->CopyPictureFrom(*FTaken);
+    else
+      FShown = std::make_unique<TSquareCanvas>(*FTaken);
+  }
+  if (!FTakenChange.isEmpty()) update(FTakenChange);
+  if (FDescribed) AnnounceChange(FDescribed, QAccessible::DescriptionChanged);
 }
 
 QString TCellImage::Description() const {
@@ -105,18 +137,68 @@ QString TCellImage::Description() const {
                     .arg(FShownStep->MaxRow);
 }
 
+void TCellImage::RenderDevicePixels(const TSquareCanvas& picture, const QTransform& transform,
+                                    const QRegion& area, QImage& image, QPoint origin) {
+  const auto wordsPerLine = static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t);
+  for (const QRect& pixels : area) {
+    MapDevicePixels(pixels.left(), pixels.width(), transform.m11(), transform.dx(), picture.Width(),
+                    FCols);
+    MapDevicePixels(pixels.top(), pixels.height(), transform.m22(), transform.dy(),
+                    picture.Height(), FRows);
+    picture.Render(reinterpret_cast<std::uint32_t*>(image.scanLine(pixels.top() - origin.y())) +
+                       (pixels.left() - origin.x()),
+                   wordsPerLine, FCols, FRows);
+  }
+}
+
+void TCellImage::RenderPrepared(const TSquareCanvas& picture, const QRect& area) {
+  const auto wordsPerLine =
+      static_cast<std::size_t>(FPrepared.bytesPerLine()) / sizeof(std::uint32_t);
+  picture.Render(
+      reinterpret_cast<std::uint32_t*>(FPrepared.scanLine(area.top())) + area.left(), wordsPerLine,
+      std::span<const int>(FPreparedCols)
+          .subspan(static_cast<std::size_t>(area.left()), static_cast<std::size_t>(area.width())),
+      std::span<const int>(FPictureRows)
+          .subspan(static_cast<std::size_t>(area.top()), static_cast<std::size_t>(area.height())));
+}
+
 bool TCellImage::PaintIntoDevice(QPainter& painter, const QRegion& region,
                                  const TSquareCanvas& picture) {
   const std::optional<TDeviceImage> device = DeviceImage(painter, rect(), region);
   if (!device) return false;
-  const auto wordsPerLine =
-      static_cast<std::size_t>(device->Image->bytesPerLine()) / sizeof(std::uint32_t);
-  for (const QRect& area : device->Pixels) {
-    MapDevicePixels(area.left(), area.width(), device->Transform.m11(), device->Transform.dx(),
-                    picture.Width(), FCols);
-    MapDevicePixels(area.top(), area.height(), device->Transform.m22(), device->Transform.dy(),
-                    picture.Height(), FRows);
-    picture.Render(device->Line(area.top()) + area.left(), wordsPerLine, FCols, FRows);
+  RenderDevicePixels(picture, device->Transform, device->Pixels, *device->Image, QPoint(0, 0));
+  return true;
+}
+
+bool TCellImage::PaintPrepared(QPainter& painter, const QRegion& region) {
+  const std::optional<TDeviceImage> device = DeviceImage(painter, rect(), region);
+  if (!device) return false;
+  if (!FPreparedValid || device->Transform != FPreparedTransform) {
+    // A device the prepared pixels are not for: bands still to come would be wrong on it.
+    FPreparedValid = false;
+    if (FrameInProgress()) return false;
+    FPreparedTransform = device->Transform;
+    FPreparedRect = device->Transform.mapRect(QRectF(rect())).toAlignedRect();
+    FPrepared = QImage(FPreparedRect.width(), FShown->Height(), QImage::Format_RGB32);
+    MapDevicePixels(FPreparedRect.left(), FPreparedRect.width(), FPreparedTransform.m11(),
+                    FPreparedTransform.dx(), FShown->Width(), FPreparedCols);
+    MapDevicePixels(FPreparedRect.top(), FPreparedRect.height(), FPreparedTransform.m22(),
+                    FPreparedTransform.dy(), FShown->Height(), FPreparedRows);
+    FPictureRows.resize(static_cast<std::size_t>(FShown->Height()));
+    std::iota(FPictureRows.begin(), FPictureRows.end(), 0);
+    RenderPrepared(*FShown, FPrepared.rect());
+    FPreparedValid = true;
+  }
+  // Bands already made show the next frame.
+  if (FrameInProgress()) return false;
+  for (const QRect& area : device->Pixels& FPreparedRect) {
+    const auto words = static_cast<std::size_t>(area.width());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const auto* from = reinterpret_cast<const std::uint32_t*>(FPrepared.constScanLine(
+                             FPreparedRows[static_cast<std::size_t>(y - FPreparedRect.top())])) +
+                         (area.left() - FPreparedRect.left());
+      std::copy(from, from + words, device->Line(y) + area.left());
+    }
   }
   return true;
 }
@@ -124,8 +206,10 @@ bool TCellImage::PaintIntoDevice(QPainter& painter, const QRegion& region,
 void TCellImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const bool forScreen = PaintsOnScreen(painter);
-  // The screen shows what the last frame took; anything else (a grab, a print) the picture now.
-  Paint(painter, event, forScreen && FShown ? FShown.get() : FCanvas.get());
+  // The screen shows what the last frame presented; anything else (a grab, a print) the
+  // picture now.
+  if (!forScreen || !FShown || !PaintPrepared(painter, event->region()))
+    Paint(painter, event, forScreen && FShown ? FShown.get() : FCanvas.get());
   if (forScreen && FOnFirstShown) std::exchange(FOnFirstShown, nullptr)();
 }
 

@@ -4,8 +4,8 @@
 #include <QRegion>
 #include <QString>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +25,9 @@ namespace sa {
 // Canvas and shown as it is. The picture keeps squares of `squarePitch` pixels as records and
 // becomes pixels only when the widget paints, straight into the window's own image where it
 // can. At any device pixel ratio every device pixel shows the picture's pixel under its centre:
-// pixels become sharp blocks, never smoothed, one or more device pixels wide.
+// pixels become sharp blocks, never smoothed, one or more device pixels wide. For the screen, a
+// frame's change is made into device pixels off the screen, over the ticks that follow where it
+// is large, and then presented at once, so that the screen never shows parts of two steps.
 class TCellImage : public QWidget {
  public:
   // Shows what is drawn in the frames of `frames`; without a clock, at each change.
@@ -35,56 +37,84 @@ class TCellImage : public QWidget {
   TSquareCanvas& Canvas();
   // The picture now shows a set-up of a grid of `cols` x `rows` cells, or a step of that grid
   // that did not stop: the widget shows it from the next frame on, repainting what changed. A
-  // step also sends on the next band of a frame that is being spread over ticks.
+  // step also prepares the next band of a frame that is being prepared over ticks.
   void ShowSetup(int cols, int rows);
   void ShowStep(const TStepResult& step);
   // The picture in words, as the last frame showed it, for assistive technology.
   QString Description() const;
   // Tells assistive technology at each frame that `widget`'s description, this one, changed.
   void SetDescribedWidget(QWidget* widget) { FDescribed = widget; }
-  // Whether a frame's bands are still being sent to the screen.
+  // Whether a frame is still being prepared off the screen.
   bool FrameInProgress() const { return !FPendingBands.empty(); }
-  // Most device pixels a frame paints at a time: 1.5 x the panel's at one device pixel to a
-  // pixel, so that the whole panel goes out in one band at 1, in two at 1.5 and in three at 2.
-  // A larger change is spread over ticks in bands.
+  // Most device pixels a frame prepares at a time: 1.5 x the panel's at one device pixel to a
+  // pixel, so that the whole panel is prepared at once at 1, in two bands at 1.5 and in three
+  // at 2. A larger change is prepared over ticks in bands.
   static constexpr qreal BandDevicePixels = 1.5 * design::PanelSize * design::PanelSize;
   // Runs `handler` once, when the picture has first been painted for the screen: into its
   // window's backing store, which the toolkit sends on straight after.
   void SetOnFirstShown(std::function<void()> handler) { FOnFirstShown = std::move(handler); }
-  // Runs `handler` at each frame once all of it has been handed to the toolkit to paint: at the
-  // frame itself, or when its last band goes out.
-  void SetOnFrameSent(std::function<void()> handler) { FOnFrameSent = std::move(handler); }
-  // How many frames have taken the picture so far.
-  std::uint64_t FramesTaken() const { return FFramesTaken; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void ShowFrame();
-  // Sends the next band of the frame in progress to the screen.
-  void SendNextBand();
+  // A frame's two halves: the picture taken and its change prepared, then presented.
+  void TakeFrame();
+  void PresentFrame();
+  // Renders the next band of the frame being prepared into the screen's pixels.
+  void PrepareNextBand();
   void Paint(QPainter& painter, QPaintEvent* event, const TSquareCanvas* picture);
+  // Copies the screen's pixels as the last frame presented them into the 32-bit image the
+  // painter paints on, making them first where the device is new; false where they cannot be
+  // (a frame is being prepared, or the painter paints on anything else).
+  bool PaintPrepared(QPainter& painter, const QRegion& region);
   // Renders the picture into the 32-bit image the painter paints on, at that image's own
   // pixels; false where the painter paints on anything else.
   bool PaintIntoDevice(QPainter& painter, const QRegion& region, const TSquareCanvas& picture);
+  // Renders `picture` into the prepared lines at `area`: prepared columns, picture rows.
+  void RenderPrepared(const TSquareCanvas& picture, const QRect& area);
+  // Renders `picture` at the device pixels `area`, the widget lying on them by `transform`,
+  // into `image`, whose first pixel is the device pixel `origin`.
+  void RenderDevicePixels(const TSquareCanvas& picture, const QTransform& transform,
+                          const QRegion& area, QImage& image, QPoint origin);
 
   int FSquarePitch;
+  TFrameClock* FFrames;
   std::unique_ptr<TSquareCanvas> FCanvas;
-  // The picture as the last frame took it, which the screen is painted from while its bands
-  // go out over the ticks that follow: every band shows the same step. Made at the first frame.
+  // The picture as the last frame took it, which its bands are prepared from while the ticks
+  // that follow draw on; and as the last frame presented it. Made at the first frame.
+  std::unique_ptr<TSquareCanvas> FTaken;
   std::unique_ptr<TSquareCanvas> FShown;
-  std::vector<QRegion> FPendingBands;
-  QTimer FBandTimer;  // sends the bands on where no tick comes
+  // The screen's device pixels of the widget, FPreparedRect of the device the widget lies on by
+  // FPreparedTransform, as the last frame presented them: a line of device columns for each
+  // picture row, which the device rows that show that row copy. While a frame is being
+  // prepared, its bands done so far already show it. Made at the first paint for the screen.
+  // Each prepared column and device row keeps the picture's column and row it shows: a frame
+  // would otherwise work them out anew for each of its areas, a tenth of the window's time at 2
+  // device pixels to a pixel (perf, window_bench); and a line for each picture row rather than
+  // each device row halves what a frame makes there.
+  QImage FPrepared;
+  QTransform FPreparedTransform;
+  QRect FPreparedRect;
+  std::vector<int> FPreparedCols;
+  std::vector<int> FPreparedRows;
+  std::vector<int> FPictureRows;  // 0, 1, 2, ..: each prepared line shows its own row
+  bool FPreparedValid = false;
+  // The prepared lines still to make, a band of areas each, the last first; what the frame
+  // repaints, in pixels of the widget; whether the frame waits for them.
+  std::vector<std::vector<QRect>> FPendingBands;
+  QRegion FTakenChange;
+  bool FDeferred = false;
+  QTimer FBandTimer;  // prepares the bands on where no tick comes
   int FGridCols = 0;
   int FGridRows = 0;
-  // The last step shown since the set-up, in the picture and at the last frame.
+  // The last step shown since the set-up: in the picture, as the last frame took it and as it
+  // presented it.
   std::optional<TStepResult> FLatestStep;
+  std::optional<TStepResult> FTakenStep;
   std::optional<TStepResult> FShownStep;
   QWidget* FDescribed = nullptr;
   std::function<void()> FOnFirstShown;
-  std::function<void()> FOnFrameSent;
-  std::uint64_t FFramesTaken = 0;
   // Where the picture cannot go straight into the device: the picture as a screen image.
   QImage FFrame;
   std::vector<int> FCols;

@@ -22,7 +22,8 @@ TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* f
     : QWidget(parent),
       FMetrics(font()),
       FRightEdge(rightEdge),
-      FFrameRequest(frames, [this] { ShowFrame(); }) {
+      FFrameRequest(
+          frames, [this] { FTaken = FText; }, [this] { ShowFrame(); }) {
   MeasureFont();
   move(rightEdge, top);
   FitToText(FShown);
@@ -33,7 +34,7 @@ TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* f
 }
 
 void TCountLabel::ShowFrame() {
-  FShown = FText;
+  FShown = FTaken;
   FitToText(FShown);
   update();
   if (!QAccessible::isActive() || FText == FAnnounced) return;

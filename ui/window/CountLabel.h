@@ -57,7 +57,8 @@ class TCountLabel : public QWidget {
   int Baseline(const TTextBox& box) const;
 
   QString FText;
-  // The text as the last frame took it: what the screen shows.
+  // The text as the last frame took it, and as the last frame presented: what the screen shows.
+  QString FTaken;
   QString FShown;
   // The text assistive technology was last told of.
   QString FAnnounced;
