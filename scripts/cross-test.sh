@@ -31,11 +31,11 @@ arm64() {
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DSA_BUILD_BENCHMARKS=OFF
   cmake --build build-arm64 --parallel "$jobs"
   # Left out under emulation: the tests of the real program on an X server or an AT-SPI bus,
-  # which start host programs around it (program_starts_under_x, screen_reader_view,
+  # which start host programs around it (program_starts_under_x, screen_reader_view and _pace,
   # window_tests.ActiveAccessibility), the package and set-up scripts, which test this machine's
   # tools, and the soaks, which take minutes under qemu.
   QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure --parallel "$jobs" \
-    -E '^(program_starts_under_x|screen_reader_view|window_tests\.ActiveAccessibility|command_line)$' \
+    -E '^(program_starts_under_x|screen_reader_view|screen_reader_pace|window_tests\.ActiveAccessibility|command_line)$' \
     -LE 'soak|setup|package'
 }
 

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdint>
 #include <map>
+#include <utility>
 
 #include "CellForm.h"
 #include "CellImage.h"
@@ -133,13 +135,77 @@ TEST_F(Accessibility, ChangesAreToldAtMostOnceAFrameWhileAssistiveTechnologyIsAc
   form.B_goClick();
   ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 300; }));
   form.B_stopClick();
-  test::ProcessFor(40);
+  ASSERT_TRUE(test::ShowPendingFrames(form));
   QAccessible::installUpdateHandler(previous);
   const int frames = static_cast<int>(clock.elapsed() / 16) + 2;
   EXPECT_GE(Told()[form.lbl_Steps], 1);
   EXPECT_LE(Told()[form.lbl_Steps], frames) << "in " << clock.elapsed() << " ms";
   EXPECT_GE(Told()[form.ZeichenPanel], 1);
   EXPECT_LE(Told()[form.ZeichenPanel], frames) << "in " << clock.elapsed() << " ms";
+}
+
+// What each widget told, by kind of event.
+std::map<std::pair<QObject*, QAccessible::Event>, int>& ToldByKind() {
+  static std::map<std::pair<QObject*, QAccessible::Event>, int> told;
+  return told;
+}
+void CountEventByKind(QAccessibleEvent* event) { ++ToldByKind()[{event->object(), event->type()}]; }
+
+// With an active bridge: five seconds of a run at a thousand steps a second tell the count, the
+// panel and the chart at most once every two seconds each, not at every frame; a pause tells the
+// state at once, and the final count and pictures at the next frame. The test drives the frame
+// clock's time, a millisecond a tick, and delivers only posted events.
+TEST_F(Accessibility, ARunIsToldAtAHumanPaceAndAPauseAtOnce) {
+  const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
+  test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 60000 : 0);
+  if (!QAccessible::isActive()) {
+    ASSERT_FALSE(expected) << "no active accessibility bridge";
+    GTEST_SKIP() << "no active accessibility bridge here";
+  }
+  ASSERT_TRUE(test::ShowPendingFrames(form));
+  std::int64_t now = 0;
+  form.Frames().SetTimeSource([&] { return now; });
+  auto deliver = [] {
+    for (int generation = 0; generation < 3; ++generation) QCoreApplication::sendPostedEvents();
+  };
+  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(CountEventByKind);
+  ToldByKind().clear();
+  auto told = [](QObject* object, QAccessible::Event kind) { return ToldByKind()[{object, kind}]; };
+  form.B_goClick();
+  constexpr int Ticks = 5000;
+  for (int tick = 0; tick < Ticks; ++tick) {
+    now += 1'000'000;
+    form.Timer1Timer();
+    deliver();
+  }
+  // Once when the run began and once every two seconds: at most 1 + 5 / 2 times.
+  const int most = 1 + Ticks / 2000;
+  EXPECT_GE(told(form.lbl_Steps, QAccessible::NameChanged), 2);
+  EXPECT_LE(told(form.lbl_Steps, QAccessible::NameChanged), most);
+  EXPECT_LE(told(form.lbl_Steps, QAccessible::TextUpdated), most);
+  EXPECT_GE(told(form.ZeichenPanel, QAccessible::DescriptionChanged), 2);
+  EXPECT_LE(told(form.ZeichenPanel, QAccessible::DescriptionChanged), most);
+  EXPECT_GE(told(form.Chart1, QAccessible::DescriptionChanged), 1);
+  EXPECT_LE(told(form.Chart1, QAccessible::DescriptionChanged), most);
+  EXPECT_EQ(Description(form.lbl_Steps), QStringLiteral("Running"));
+
+  // A pause, a tick after the last telling: the state now, the rest at the next frame.
+  ToldByKind().clear();
+  now += 1'000'000;
+  form.Timer1Timer();
+  form.B_stopClick();
+  EXPECT_EQ(Description(form.lbl_Steps), QStringLiteral("Paused"));
+  EXPECT_EQ(told(form.lbl_Steps, QAccessible::DescriptionChanged), 1);
+  ASSERT_TRUE(test::ShowPendingFrames(form));
+  QAccessible::installUpdateHandler(previous);
+  EXPECT_EQ(told(form.lbl_Steps, QAccessible::NameChanged), 1);
+  EXPECT_EQ(Name(form.lbl_Steps), QString::number(Ticks + 1));
+  QAccessibleTextInterface* text = Interface(form.lbl_Steps)->textInterface();
+  ASSERT_NE(text, nullptr) << "the count reads as text";
+  EXPECT_EQ(text->text(0, text->characterCount()), QString::number(Ticks + 1));
+  EXPECT_EQ(told(form.ZeichenPanel, QAccessible::DescriptionChanged), 1);
+  EXPECT_TRUE(Description(form.Chart1).contains(QStringLiteral("The latest point: 999 across,")))
+      << Description(form.Chart1).toStdString();
 }
 
 }  // namespace

@@ -89,10 +89,23 @@ TChart::TChart(QWidget* parent, TFrameClock* frames)
   setFocusPolicy(Qt::NoFocus);
   FScaleFont = TahomaFont(11);
   FElements.reserve(AllocSize);
-  // A graphic named by its caption; what it shows is its accessible description.
+  // A graphic named by its caption; what it shows is its accessible description, and the
+  // latest point the screen shows.
   MakeAccessible(this, QAccessible::Graphic, [this](QAccessible::Text kind) {
-    return kind == QAccessible::Name ? FCaption : QString();
+    if (kind == QAccessible::Name) return FCaption;
+    if (kind == QAccessible::Description) return accessibleDescription() + LatestPoint();
+    return QString();
   });
+}
+
+QString TChart::LatestPoint() const {
+  const std::size_t shown = std::min(FShownEnd, FElements.size());
+  for (std::size_t i = shown; i-- > 0;) {
+    if (!FElements[i].IsLine) continue;
+    return QStringLiteral(" The latest point: %1 across, %2 up.")
+        .arg(QString::number(FElements[i].X, 'g', 6), QString::number(FElements[i].Y, 'g', 6));
+  }
+  return QStringLiteral(" No point yet.");
 }
 
 void TChart::SetCaption(const QString& caption) {

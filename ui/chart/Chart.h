@@ -69,6 +69,8 @@ class TChart : public QWidget {
   };
 
   void Append(const TElement& element);
+  // The last line element's point the screen shows, in words, for assistive technology.
+  QString LatestPoint() const;
   // The control's lines at its own pixels: background, plot area, frame and tick marks.
   void DrawArt(QPainter& painter) const;
   void DrawTicks(QPainter& painter, const TChartScale& scale, bool horizontal) const;

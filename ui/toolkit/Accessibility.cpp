@@ -12,6 +12,7 @@ struct TEntry {
   QAccessible::Role Role;
   TAccessibleTexts Texts;
   TAccessibleChildren Children;
+  TAccessibleReading Reading;
 };
 
 QHash<const QObject*, TEntry>& Entries() {
@@ -19,16 +20,45 @@ QHash<const QObject*, TEntry>& Entries() {
   return entries;
 }
 
-class TAccessibleWidget : public QAccessibleWidget {
+class TAccessibleWidget : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   TAccessibleWidget(QWidget* widget, const TEntry& entry)
       : QAccessibleWidget(widget, entry.Role),
         FTexts(entry.Texts),
-        FHidesChildren(entry.Children == TAccessibleChildren::Hidden) {}
+        FHidesChildren(entry.Children == TAccessibleChildren::Hidden),
+        FNameAsText(entry.Reading == TAccessibleReading::NameAsText) {}
 
   QString text(QAccessible::Text kind) const override {
     const QString text = FTexts(kind);
     return text.isNull() ? QAccessibleWidget::text(kind) : text;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface && FNameAsText)
+      return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // The name as a text that cannot be edited or selected, with the caret at its start.
+  QString text(int startOffset, int endOffset) const override {
+    return Name().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Name().size()); }
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int) const override { return QRect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
   }
   int childCount() const override { return FHidesChildren ? 0 : QAccessibleWidget::childCount(); }
   QAccessibleInterface* child(int index) const override {
@@ -39,8 +69,11 @@ class TAccessibleWidget : public QAccessibleWidget {
   }
 
  private:
+  QString Name() const { return text(QAccessible::Name); }
+
   TAccessibleTexts FTexts;
   bool FHidesChildren;
+  bool FNameAsText;
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
@@ -52,16 +85,25 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 }  // namespace
 
 void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts texts,
-                    TAccessibleChildren children) {
+                    TAccessibleChildren children, TAccessibleReading reading) {
   static const bool installed = (QAccessible::installFactory(Factory), true);
   (void)installed;
-  Entries().insert(widget, TEntry{role, std::move(texts), children});
+  Entries().insert(widget, TEntry{role, std::move(texts), children, reading});
   QObject::connect(widget, &QObject::destroyed, [widget] { Entries().remove(widget); });
 }
 
 void AnnounceChange(QWidget* widget, QAccessible::Event change) {
   if (!QAccessible::isActive()) return;
   QAccessibleEvent event(widget, change);
+  QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceNewText(QWidget* widget, const QString& before, const QString& now) {
+  if (!QAccessible::isActive()) return;
+  AnnounceChange(widget, QAccessible::NameChanged);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  if (!accessible || !accessible->textInterface()) return;
+  QAccessibleTextUpdateEvent event(widget, 0, before, now);
   QAccessible::updateAccessibility(&event);
 }
 

@@ -16,13 +16,21 @@ using TAccessibleTexts = std::function<QString(QAccessible::Text)>;
 // widget stands for all that it holds (a picture drawn by widgets that are no controls).
 enum class TAccessibleChildren { Shown, Hidden };
 
+// Whether assistive technology reads the widget's name as its text too, character by character,
+// as it reads a text field: for a label whose text is what it holds.
+enum class TAccessibleReading { NameOnly, NameAsText };
+
 // Gives `widget` a role and texts for assistive technology, for as long as it lives. To be
 // called before anything asks for the widget's accessible interface.
 void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts texts,
-                    TAccessibleChildren children = TAccessibleChildren::Shown);
+                    TAccessibleChildren children = TAccessibleChildren::Shown,
+                    TAccessibleReading reading = TAccessibleReading::NameOnly);
 
 // Tells assistive technology that a text of the widget has changed (NameChanged,
 // DescriptionChanged); while none is active, this costs a test of one flag.
 void AnnounceChange(QWidget* widget, QAccessible::Event change);
+// Tells it that the widget's name, read as its text, changed from `before` to `now`: as a new
+// name and as the text replaced.
+void AnnounceNewText(QWidget* widget, const QString& before, const QString& now);
 
 }  // namespace sa

@@ -41,6 +41,8 @@ class TFrameClock : public QObject {
   void Request();
   // Whether a frame has been asked for and has not yet come.
   bool Waiting() const { return FPosted || FLater.isActive(); }
+  // The time frames fall due by, in nanoseconds.
+  std::int64_t Now() const { return FNow(); }
   // How many frames have begun.
   std::uint64_t FrameCount() const { return FFrames; }
 

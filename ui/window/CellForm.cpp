@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWindow>
 #include <exception>
+#include <functional>
+#include <utility>
 
 #include "Accessibility.h"
 #include "Application.h"
@@ -30,15 +32,20 @@ constexpr QPoint Point(const design::TPoint& place) { return QPoint(place.Left, 
 // fault again and again while the user has no chance to mend it.
 class TPauseOnFailure {
  public:
-  explicit TPauseOnFailure(TTimer& timer) : FTimer(timer), FUncaught(std::uncaught_exceptions()) {}
+  // Runs `paused` once the run has paused.
+  TPauseOnFailure(TTimer& timer, std::function<void()> paused)
+      : FTimer(timer), FPaused(std::move(paused)), FUncaught(std::uncaught_exceptions()) {}
   ~TPauseOnFailure() {
-    if (std::uncaught_exceptions() > FUncaught) FTimer.SetEnabled(false);
+    if (std::uncaught_exceptions() <= FUncaught) return;
+    FTimer.SetEnabled(false);
+    FPaused();
   }
   TPauseOnFailure(const TPauseOnFailure&) = delete;
   TPauseOnFailure& operator=(const TPauseOnFailure&) = delete;
 
  private:
   TTimer& FTimer;
+  std::function<void()> FPaused;
   int FUncaught;
 };
 
@@ -81,6 +88,23 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // After every widget's part of a frame, connected last.
   connect(&FFrames, &TFrameClock::Present, this, &TForm1::FramePresented);
   Timer1->SetEnabled(true);
+  RunStateChanged();
+  FAnnouncements.Watch(lbl_Steps, QAccessible::Name);
+  FAnnouncements.Watch(ZeichenPanel, QAccessible::Description);
+  FAnnouncements.Watch(Chart1, QAccessible::Description);
+}
+
+QString TForm1::RunState() const {
+  if (Timer1->Enabled()) return QStringLiteral("Running");
+  return FPausedAtZero ? QStringLiteral("Paused because every value is 0")
+                       : QStringLiteral("Paused");
+}
+
+void TForm1::RunStateChanged() {
+  // Told at once by the toolkit, where it is another; the next frame tells the count and the
+  // pictures as they are then.
+  lbl_Steps->setAccessibleDescription(RunState());
+  FAnnouncements.Urge();
 }
 
 void TForm1::ShowBeforeNextStep() {
@@ -91,6 +115,7 @@ void TForm1::ShowBeforeNextStep() {
 }
 
 void TForm1::FramePresented() {
+  FAnnouncements.FramePresented();
   // A frame that was being prepared when the hold began shows an earlier state.
   if (!FShowBeforeNextStep || FFrames.FrameCount() == FFramesBeforeHold) return;
   FShowBeforeNextStep = false;
@@ -206,12 +231,14 @@ void TForm1::FormDestroy() {
 // One tick. What it leaves (the picture, the count and the chart's new point) is shown by the
 // next frame.
 void TForm1::Timer1Timer() {
-  const TPauseOnFailure pauseOnFailure(*Timer1);
+  const TPauseOnFailure pauseOnFailure(*Timer1, [this] { RunStateChanged(); });
   FAlphaValue.StrToFloat(Edit_alpha->text());
   // On the picture's own class, so that the cells' drawing is inlined.
   const TStepResult result = FCellGrid->Step(CellImage->Canvas());
   if (result.Stopped) {
     Timer1->SetEnabled(false);
+    FPausedAtZero = true;
+    RunStateChanged();
     return;
   }
   CellImage->ShowStep(result);
@@ -227,6 +254,8 @@ void TForm1::B_setupClick() {
   ChartNewSetup();
   FCellGrid->SetStepCount(0);
   ShowBeforeNextStep();
+  FPausedAtZero = false;
+  RunStateChanged();
 }
 
 void TForm1::MakePanelAccessible() {
@@ -239,16 +268,23 @@ void TForm1::MakePanelAccessible() {
         return QString();
       },
       TAccessibleChildren::Hidden);
-  CellImage->SetDescribedWidget(ZeichenPanel);
 }
 
-void TForm1::B_startClick() { Timer1->SetEnabled(true); }
+void TForm1::B_startClick() { SetRunning(true); }
 
-void TForm1::B_goClick() { Timer1->SetEnabled(true); }
+void TForm1::B_goClick() { SetRunning(true); }
 
-void TForm1::B_stopClick() { Timer1->SetEnabled(false); }
+void TForm1::B_stopClick() { SetRunning(false); }
 
-void TForm1::Edit_alphaChange() { Timer1->SetEnabled(false); }
+void TForm1::Edit_alphaChange() { SetRunning(false); }
+
+void TForm1::SetRunning(bool running) {
+  // Resumed, the run no longer pauses for its zeros; a step that finds them again says so anew.
+  const QString before = RunState();
+  Timer1->SetEnabled(running);
+  if (running) FPausedAtZero = false;
+  if (RunState() != before) RunStateChanged();
+}
 
 void TForm1::ChartFirstSetup() { SetUpMaxValueChart(*Chart1); }
 

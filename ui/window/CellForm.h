@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Announcements.h"
 #include "CellGrid.h"
 #include "FloatText.h"
 #include "FormDesign.h"
@@ -89,6 +90,13 @@ class TForm1 : public QWidget {
   void ChartFirstSetup();
   void ChartNewSetup();
   void ChartAfterStep(const TStepResult& result);
+  // Resumes or pauses the run, telling assistive technology where that changes its state.
+  void SetRunning(bool running);
+  // The run's state in words: running, paused, or paused because every value is 0.
+  QString RunState() const;
+  // Tells assistive technology of a new state at once, and of the count and the pictures at the
+  // next frame.
+  void RunStateChanged();
   // Holds the timer until the window's next frame, which shows its state now, is on the screen:
   // a set-up, and the first step after one, are seen before the run goes on.
   void ShowBeforeNextStep();
@@ -96,6 +104,7 @@ class TForm1 : public QWidget {
   void FramePresented();
 
   TFrameClock FFrames;
+  TAnnouncements FAnnouncements{FFrames};
   std::unique_ptr<TCellGrid> FCellGrid;
   // The alpha field's text as a number: it scales nothing yet, but must be one for the run to
   // go on.
@@ -103,6 +112,7 @@ class TForm1 : public QWidget {
   QWidget* FPanelInside = nullptr;
   bool FFittedToFrame = false;
   bool FShowBeforeNextStep = false;
+  bool FPausedAtZero = false;           // the last step found every value 0
   std::uint64_t FFramesBeforeHold = 0;  // the frames begun at the hold
 };
 

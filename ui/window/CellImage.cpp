@@ -6,7 +6,6 @@
 #include <numeric>
 #include <span>
 
-#include "Accessibility.h"
 #include "DevicePixels.h"
 
 namespace sa {
@@ -122,7 +121,6 @@ void TCellImage::PresentFrame() {
       FShown = std::make_unique<TSquareCanvas>(*FTaken);
   }
   if (!FTakenChange.isEmpty()) update(FTakenChange);
-  if (FDescribed) AnnounceChange(FDescribed, QAccessible::DescriptionChanged);
 }
 
 QString TCellImage::Description() const {

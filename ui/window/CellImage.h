@@ -42,8 +42,6 @@ class TCellImage : public QWidget {
   void ShowStep(const TStepResult& step);
   // The picture in words, as the last frame showed it, for assistive technology.
   QString Description() const;
-  // Tells assistive technology at each frame that `widget`'s description, this one, changed.
-  void SetDescribedWidget(QWidget* widget) { FDescribed = widget; }
   // Whether a frame is still being prepared off the screen.
   bool FrameInProgress() const { return !FPendingBands.empty(); }
   // Most device pixels a frame prepares at a time: 1.5 x the panel's at one device pixel to a
@@ -113,7 +111,6 @@ class TCellImage : public QWidget {
   std::optional<TStepResult> FLatestStep;
   std::optional<TStepResult> FTakenStep;
   std::optional<TStepResult> FShownStep;
-  QWidget* FDescribed = nullptr;
   std::function<void()> FOnFirstShown;
   // Where the picture cannot go straight into the device: the picture as a screen image.
   QImage FFrame;

@@ -27,19 +27,17 @@ TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* f
   MeasureFont();
   move(rightEdge, top);
   FitToText(FShown);
-  // Read as static text holding the count; a new count is told once a frame at most.
-  MakeAccessible(this, QAccessible::StaticText, [this](QAccessible::Text kind) {
-    return kind == QAccessible::Name ? FText : QString();
-  });
+  // Read as static text holding the count, by name and as text.
+  MakeAccessible(
+      this, QAccessible::StaticText,
+      [this](QAccessible::Text kind) { return kind == QAccessible::Name ? FText : QString(); },
+      TAccessibleChildren::Shown, TAccessibleReading::NameAsText);
 }
 
 void TCountLabel::ShowFrame() {
   FShown = FTaken;
   FitToText(FShown);
   update();
-  if (!QAccessible::isActive() || FText == FAnnounced) return;
-  FAnnounced = FText;
-  AnnounceChange(this, QAccessible::NameChanged);
 }
 
 bool TCountLabel::AllDigits(const QString& text) {

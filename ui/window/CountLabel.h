@@ -60,8 +60,6 @@ class TCountLabel : public QWidget {
   // The text as the last frame took it, and as the last frame presented: what the screen shows.
   QString FTaken;
   QString FShown;
-  // The text assistive technology was last told of.
-  QString FAnnounced;
   // The font's measures, kept: the size is asked for on every step.
   QFontMetrics FMetrics;
   // The digits '0' to '9' as glyphs of the font, drawn without shaping; empty where the font
