@@ -71,20 +71,27 @@ void TCellImage::TakeFrame() {
   const int bandRows =
       std::max(1, static_cast<int>(BandDevicePixels /
                                    (std::max(FPrepared.width(), 1) * FPreparedTransform.m22())));
-  for (const QRect& area : FTakenChange) {
-    // The prepared columns that show the area's columns, each showing one picture column.
-    const auto first = std::lower_bound(FPreparedCols.begin(), FPreparedCols.end(), area.left());
-    const auto end = std::upper_bound(first, FPreparedCols.end(), area.right());
-    if (first == end) continue;
-    const int left = static_cast<int>(first - FPreparedCols.begin());
-    const int width = static_cast<int>(end - first);
-    for (int top = area.top(); top <= area.bottom(); top = (top / bandRows + 1) * bandRows) {
-      const int band = top / bandRows;
-      if (FPendingBands.size() <= static_cast<std::size_t>(band))
-        FPendingBands.resize(static_cast<std::size_t>(band) + 1);
-      FPendingBands[static_cast<std::size_t>(band)].push_back(
-          QRect(left, top, width, std::min(area.bottom() + 1, (band + 1) * bandRows) - top));
+  // Whole lines of the rows that changed: one rendering for each run of rows, where each area
+  // of a row of squares would set up a rendering and make that row's lines anew (perf of the
+  // program at 1, steps 1200-4200: rendering and its allocations 9 % of its time -> 3 %).
+  std::vector<bool> changed(static_cast<std::size_t>(FPrepared.height()));
+  for (const QRect& area : FTakenChange)
+    std::fill(changed.begin() + area.top(), changed.begin() + area.bottom() + 1, true);
+  for (int top = 0; top < FPrepared.height();) {
+    if (!changed[static_cast<std::size_t>(top)]) {
+      ++top;
+      continue;
     }
+    const int band = top / bandRows;
+    int end = top;
+    while (end < std::min(FPrepared.height(), (band + 1) * bandRows) &&
+           changed[static_cast<std::size_t>(end)])
+      ++end;
+    if (FPendingBands.size() <= static_cast<std::size_t>(band))
+      FPendingBands.resize(static_cast<std::size_t>(band) + 1);
+    FPendingBands[static_cast<std::size_t>(band)].push_back(
+        QRect(0, top, FPrepared.width(), end - top));
+    top = end;
   }
   std::erase_if(FPendingBands, [](const std::vector<QRect>& band) { return band.empty(); });
   std::reverse(FPendingBands.begin(), FPendingBands.end());
