@@ -9,28 +9,12 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from atspi_client import find_application, walk
+
 NAME = "object:property-change:accessible-name"
 DESCRIPTION = "object:property-change:accessible-description"
 TEXT = "object:text-changed"
 PACE = 2.0  # seconds between two tellings, at most
-
-
-def find_application(name, seconds=60):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == name:
-                return app
-        time.sleep(0.2)
-    return None
-
-
-def walk(node):
-    yield node
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
 
 
 def pump_until(done, seconds=60):

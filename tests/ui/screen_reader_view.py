@@ -1,27 +1,10 @@
 """The main window as a screen reader sees it over AT-SPI: a frame named by its title, the panel
 a graphic with nothing unnamed inside it, and the count labelled by its caption."""
 import sys
-import time
 
 import pyatspi
 
-
-def find_application(name, seconds=60):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == name:
-                return app
-        time.sleep(0.2)
-    return None
-
-
-def walk(node):
-    yield node
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
+from atspi_client import find_application, walk
 
 
 def main():
