@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 #include "Application.h"
@@ -52,6 +54,15 @@ inline int CountColour(const QImage& image, QRgb colour, const QRect& within) {
 // The widget as it paints itself now, one image pixel per logical pixel.
 inline QImage Grab(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window as the screen shows it now: what it last painted and sent.
+inline QImage OnScreen(QWidget* window) {
+  return window->windowHandle()
+      ->screen()
+      ->grabWindow(window->winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace sa::test

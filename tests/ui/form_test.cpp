@@ -206,13 +206,7 @@ TEST(Frames, TheCountThePanelAndTheChartReachTheScreenTogether) {
     ASSERT_TRUE(test::ShowPendingFrames(form));
     std::int64_t now = 0;
     form.Frames().SetTimeSource([&] { return now; });
-    auto screen = [&] {
-      return form.windowHandle()
-          ->screen()
-          ->grabWindow(form.winId())
-          .toImage()
-          .convertToFormat(QImage::Format_RGB32);
-    };
+    auto screen = [&] { return test::OnScreen(&form); };
     // What the handlers posted (a frame), and what that posted in turn (the painting): events
     // posted while posted events are sent wait for the next sending.
     auto deliver = [] {
@@ -250,13 +244,7 @@ TEST_F(Form, NewSetupWhileRunningShowsTheSetUpAndThenItsFirstStep) {
   std::vector<bool> white;  // the set-up, cell by cell
   int ticks = 0;
   QImage atFirst, atSecond, stepOne, countOne, chartOne;
-  auto screen = [&] {
-    return form.windowHandle()
-        ->screen()
-        ->grabWindow(form.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  };
+  auto screen = [&] { return test::OnScreen(&form); };
   QObject::connect(form.Timer1, &TTimer::OnTimer, [&] {
     if (white.empty() || ticks >= 2) return;
     if (++ticks == 1) {
