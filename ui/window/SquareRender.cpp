@@ -13,19 +13,30 @@ constexpr std::uint32_t ScreenWord(std::uint32_t colour) {
 
 }  // namespace
 
+TSquareRender::TColumns TSquareRender::Columns(std::span<const int> cols) {
+  if (cols.empty()) return {};
+  const auto [low, high] = std::minmax_element(cols.begin(), cols.end());
+  return {*low, *high + 1,
+          std::adjacent_find(cols.begin(), cols.end(), [](int a, int b) { return b != a + 1; }) ==
+              cols.end()};
+}
+
 TSquareRender::TSquareRender(const TSquareCanvas& picture, std::span<const int> cols)
     : FPicture(picture),
       FCols(cols),
-      FFrom(cols.empty() ? 0 : *std::min_element(cols.begin(), cols.end())),
-      FTo(cols.empty() ? 0 : *std::max_element(cols.begin(), cols.end()) + 1),
-      FAsTheyAre(std::adjacent_find(cols.begin(), cols.end(),
-                                    [](int a, int b) { return b != a + 1; }) == cols.end()),
+      FGridCols(static_cast<std::size_t>(
+          std::find_if(cols.begin(), cols.end(),
+                       [&](int x) { return x >= picture.Cols() * picture.Pitch(); }) -
+          cols.begin())),
+      FGrid(Columns(cols.first(FGridCols))),
+      FAll(Columns(cols)),
+      FRest(Columns(cols.subspan(FGridCols))),
       FRimLine(static_cast<std::size_t>(picture.Cols()) *
                static_cast<std::size_t>(std::max(picture.Pitch(), 0))),
       FInsideLine(FRimLine.size()),
       FLine(static_cast<std::size_t>(picture.Width())),
-      FScaledRim(cols.size()),
-      FScaledInside(cols.size()),
+      FScaledRim(FGridCols),
+      FScaledInside(FGridCols),
       FScaledLine(cols.size()) {}
 
 void TSquareRender::MakeRowLines(int row) {
@@ -76,41 +87,59 @@ void TSquareRender::RenderLine(int y, int from, int to, std::uint32_t* line) {
   RenderPixels(y, from, to, line);
 }
 
-void TSquareRender::Scale(const std::uint32_t* line, int first, std::uint32_t* out) const {
-  for (std::size_t i = 0; i < FCols.size(); ++i)
-    out[i] = line[static_cast<std::size_t>(FCols[i] - first)];
+void TSquareRender::Scale(const std::uint32_t* line, int lineFirst, std::size_t first,
+                          std::size_t last, std::uint32_t* out) const {
+  for (std::size_t i = first; i < last; ++i)
+    out[i - first] = line[static_cast<std::size_t>(FCols[i] - lineFirst)];
+}
+
+const std::uint32_t* TSquareRender::HeldLine(int y) {
+  // Where any target column shows the grid, the picture has whole squares: a pitch above 0.
+  if (FGridCols == 0) return nullptr;
+  const int pitch = FPicture.Pitch();
+  const int row = y / pitch;
+  if (row >= FPicture.Rows()) return nullptr;
+  MakeRowLines(row);
+  if (!FLinesAllHeld) return nullptr;
+  const int inY = y - row * pitch;
+  const bool rim = inY == 0 || inY == pitch - 1;
+  if (FGrid.AsTheyAre) return (rim ? FRimLine : FInsideLine).data() + FGrid.From;
+  if (row != FScaledRow) {
+    Scale(FRimLine.data(), 0, 0, FGridCols, FScaledRim.data());
+    Scale(FInsideLine.data(), 0, 0, FGridCols, FScaledInside.data());
+    FScaledRow = row;
+  }
+  return (rim ? FScaledRim : FScaledInside).data();
+}
+
+const std::uint32_t* TSquareRender::RenderedLine(int y, const TColumns& columns,
+                                                 std::size_t first) {
+  RenderLine(y, columns.From, columns.To, FLine.data());
+  if (columns.AsTheyAre) return FLine.data();
+  Scale(FLine.data(), columns.From, first, FCols.size(), FScaledLine.data());
+  return FScaledLine.data();
 }
 
 void TSquareRender::Render(std::uint32_t* target, std::size_t wordsPerLine,
                            std::span<const int> rows) {
-  if (FCols.empty()) return;
-  const int pitch = FPicture.Pitch();
-  int scaledRow = -1;
-  // Each target row is copied from a finished line of the target's width; a row that repeats
-  // the one above it is copied from the same line.
-  const std::uint32_t* line = nullptr;
+  const std::size_t width = FCols.size();
+  if (width == 0) return;
+  // Each target row is copied from finished lines: the grid's columns from a scaled rim or
+  // inside row where it can, the rest rendered. A row that repeats the one above it is copied
+  // from the same lines.
+  const std::uint32_t* grid = nullptr;
+  const std::uint32_t* rendered = nullptr;
+  std::size_t split = 0;  // where the rendered line begins
   for (std::size_t j = 0; j < rows.size(); ++j) {
     const int y = rows[j];
     if (j == 0 || y != rows[j - 1]) {
-      const int row = FPicture.Rows() > 0 ? y / pitch : 0;
-      const bool inGrid = row < FPicture.Rows() && FTo <= FPicture.Cols() * pitch;
-      if (inGrid) MakeRowLines(row);
-      if (inGrid && FLinesAllHeld) {
-        // Every pixel row of a row of squares all held is its rim or its inside row.
-        if (row != scaledRow) {
-          Scale(FRimLine.data(), 0, FScaledRim.data());
-          Scale(FInsideLine.data(), 0, FScaledInside.data());
-          scaledRow = row;
-        }
-        const int inY = y - row * pitch;
-        line = (inY == 0 || inY == pitch - 1 ? FScaledRim : FScaledInside).data();
-      } else {
-        RenderLine(y, FFrom, FTo, FLine.data());
-        if (!FAsTheyAre) Scale(FLine.data(), FFrom, FScaledLine.data());
-        line = FAsTheyAre ? FLine.data() : FScaledLine.data();
-      }
+      grid = HeldLine(y);
+      split = grid ? FGridCols : 0;
+      rendered = split < width ? RenderedLine(y, grid ? FRest : FAll, split) : nullptr;
     }
-    std::memcpy(target + j * wordsPerLine, line, FCols.size() * sizeof *line);
+    std::uint32_t* const out = target + j * wordsPerLine;
+    if (grid) std::memcpy(out, grid, split * sizeof *out);
+    if (rendered) std::memcpy(out + split, rendered, (width - split) * sizeof *out);
   }
 }
 
