@@ -2,6 +2,7 @@
 // each scale of a table (QT_SCALE_FACTOR, with SA_EXPECT_PIXEL_RATIO telling the test which).
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -214,6 +215,51 @@ TEST(ScaledPanel, BetweenTicksTheScreenShowsOneStepWhileAFrameIsPrepared) {
     EXPECT_TRUE(between[i] == before || between[i] == after)
         << "after " << i + 1 << " of " << between.size() << " ticks the screen showed parts of "
         << "two steps";
+}
+
+// The window's part at `area` (in logical pixels of the window) as the screen shows it: its
+// backing store, all of which the offscreen screen shows, though it grabs only the window's
+// size in device pixels.
+QImage OnScreenAt(TForm1& form, const QRect& area) {
+  QPaintDevice* device = form.backingStore()->paintDevice();
+  EXPECT_EQ(device->devType(), QInternal::Image);
+  const QImage& store = *static_cast<QImage*>(device);
+  const qreal ratio = form.devicePixelRatioF();
+  const QRect pixels(QPoint(static_cast<int>(std::floor(area.left() * ratio)),
+                            static_cast<int>(std::floor(area.top() * ratio))),
+                     QPoint(static_cast<int>(std::ceil((area.right() + 1) * ratio)) - 1,
+                            static_cast<int>(std::ceil((area.bottom() + 1) * ratio)) - 1));
+  EXPECT_TRUE(store.rect().contains(pixels));
+  return store.copy(pixels).convertToFormat(QImage::Format_RGB32);
+}
+
+// Frames that each change a few cells far apart repaint just those, each in areas of its own:
+// every device pixel of a changed cell reaches the screen, at whole and fractional scales.
+TEST(ScaledPanel, FramesThatChangeCellsFarApartShowEachOfThemWhole) {
+  TForm1 form;
+  form.Timer1->SetEnabled(false);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+  const QRect panel(form.CellImage->mapTo(&form, QPoint(0, 0)), QSize(400, 400));
+  for (int row = 0; row < kGridCells; ++row)
+    for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0.5L);
+  form.Timer1Timer();
+  ASSERT_TRUE(ShowPendingFrames(form));
+  const QImage before = OnScreenAt(form, panel);
+  // Each frame a step spreads new values from a few cells to their neighbours; the last cells
+  // of a row and of a column are cut by the panel's edge.
+  const int spots[][2] = {{0, 0}, {9, 0}, {30, 4}, {66, 5}, {12, 33}, {50, 40}, {65, 66}, {3, 66}};
+  for (int frame = 0; frame < 6; ++frame) {
+    for (const auto& [col, row] : spots)
+      form.CellGrid().Cells((col + 3 * frame) % kGridCells, row).SetState(-0.5L + 0.1L * frame);
+    form.Timer1Timer();
+    ASSERT_TRUE(ShowPendingFrames(form));
+  }
+  const QImage shown = OnScreenAt(form, panel);
+  ASSERT_NE(shown, before) << "the steps changed nothing on the screen";
+  form.CellImage->repaint();
+  EXPECT_EQ(shown, OnScreenAt(form, panel));
 }
 
 }  // namespace

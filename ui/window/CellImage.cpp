@@ -7,6 +7,7 @@
 #include <span>
 
 #include "DevicePixels.h"
+#include "RectUnion.h"
 
 namespace sa {
 
@@ -58,10 +59,12 @@ void TCellImage::TakeFrame() {
   // Only the squares drawn in another colour since the last frame are repainted, and a pixel
   // around them: at a fractional scale a device pixel can straddle a changed square and its
   // neighbour, and the toolkit's clip of the area alone may leave it out.
+  std::vector<QRect> changes;
   for (const TSquareCanvas::TArea& area : FCanvas->TakeChanges())
-    FTakenChange += QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1))
-                        .adjusted(-1, -1, 1, 1) &
-                    rect();
+    changes.push_back(QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1))
+                          .adjusted(-1, -1, 1, 1) &
+                      rect());
+  FTakenChange = UnionOfRects(std::move(changes));
   // Until the screen has been painted once, its pixels are made when it is.
   if (!FPreparedValid || !FShown) return;
   // At 2 device pixels to a pixel, a frame of the whole panel takes 1.3-1.7 ms to make, longer
