@@ -262,5 +262,26 @@ TEST(ScaledPanel, FramesThatChangeCellsFarApartShowEachOfThemWhole) {
   EXPECT_EQ(shown, OnScreenAt(form, panel));
 }
 
+// The chart's frames each add a few segments: the screen holds every one of them, as the
+// chart painted whole does.
+TEST(ScaledChart, FramesThatAddSegmentsShowEachOfThemWhole) {
+  TForm1 form;
+  form.Timer1->SetEnabled(false);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+  ASSERT_TRUE(ShowPendingFrames(form));
+  const QRect chart = form.Chart1->geometry();
+  const QImage before = OnScreenAt(form, chart);
+  for (int frame = 0; frame < 20; ++frame) {
+    for (int i = 0; i < 7; ++i) form.Timer1Timer();
+    ASSERT_TRUE(ShowPendingFrames(form));
+  }
+  const QImage shown = OnScreenAt(form, chart);
+  ASSERT_NE(shown, before) << "no segment reached the screen";
+  form.Chart1->repaint();
+  EXPECT_EQ(shown, OnScreenAt(form, chart));
+}
+
 }  // namespace
 }  // namespace sa

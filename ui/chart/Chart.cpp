@@ -82,8 +82,9 @@ TChart::TChart(QWidget* parent, TFrameClock* frames)
       FFrameRequest(
           frames, [this] { FTakenEnd = FElements.size(); },
           [this] {
+            update(TakenChange());
             FShownEnd = FTakenEnd;
-            update(PlotArea());
+            FClearedSinceShown = false;
           }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
@@ -132,7 +133,34 @@ void TChart::Append(const TElement& element) {
   FLastY = element.Y;
 }
 
+QRect TChart::TakenChange() const {
+  // And a pixel around it: at a fractional scale a device pixel can straddle its edge, and the
+  // toolkit's clip of the area alone may leave out one that shows a pixel within.
+  const auto around = [this](const QRect& area) { return area.adjusted(-1, -1, 1, 1) & rect(); };
+  const QRect area = PlotArea();
+  if (FClearedSinceShown || FTakenEnd < FShownEnd) return around(area);
+  QRectF change;
+  for (std::size_t i = FShownEnd; i < FTakenEnd; ++i) {
+    const TElement& element = FElements[i];
+    if (!element.IsLine) continue;
+    const QPointF from = i == 0 ? MapToPixel(FStartX, FStartY)
+                                : MapToPixel(FElements[i - 1].X, FElements[i - 1].Y);
+    const QPointF to = MapToPixel(element.X, element.Y);
+    if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) ||
+        !std::isfinite(to.y()))
+      return around(area);
+    // As DrawSegment reaches, and a pixel for the rounding of its ends.
+    const qreal reach = element.Width / 2 + 2;
+    change |= QRectF(from, to)
+                  .normalized()
+                  .adjusted(-reach, -reach, reach, reach);
+  }
+  // Points far outside map far outside, beyond what a QRect holds: only the area's part counts.
+  return around(change.intersected(QRectF(area)).toAlignedRect() & area);
+}
+
 void TChart::Clear() {
+  FClearedSinceShown = true;
   FElements.clear();
   FStartX = FLastX;
   FStartY = FLastY;

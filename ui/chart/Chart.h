@@ -87,6 +87,9 @@ class TChart : public QWidget {
   void SyncPicture(qreal ratio, QPointF fraction, std::size_t end);
   // Brings `area` (in pixels of the control) of the device picture up to date with the art.
   void ScaleArt(const QRect& area);
+  // What the elements the last frame took change on the screen, in the plot area (all of it
+  // once the list was cleared) and a pixel around.
+  QRect TakenChange() const;
 
   TChartScale FXScale;
   TChartScale FYScale;
@@ -118,6 +121,7 @@ class TChart : public QWidget {
   // The elements the last frame took, and those it presented: what the screen shows.
   std::size_t FTakenEnd = 0;
   std::size_t FShownEnd = 0;
+  bool FClearedSinceShown = true;
   TFrameRequest FFrameRequest;
 };
 
