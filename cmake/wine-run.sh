@@ -4,7 +4,8 @@
 # Wine hands no QT_* variable to a Windows program, but passes WINE<NAME> as <NAME>: each QT_*
 # variable set here is passed on that way. Qt's messages and a test's output go to standard
 # error instead of the debugger, the offscreen platform finds its fonts (wine's, Tahoma among
-# them, as on Windows), and each DIR is searched for the DLLs the program loads.
+# them, as on Windows), and each DIR is searched for the DLLs the program loads. A start that
+# fails before the program writes a word is tried once more.
 set -euo pipefail
 dll_path=
 while [ "${1:-}" = --dll-dir ]; do
@@ -21,4 +22,20 @@ export WINEQT_FORCE_STDERR_LOGGING=1
 : "${WINEQT_QPA_FONTDIR:=Z:\\usr\\share\\wine\\fonts}"
 export WINEQT_QPA_FONTDIR
 export WINEDEBUG=${WINEDEBUG:--all}
-exec wine "$@"
+# On a busy machine, about one start in some hundreds has ended within 0.03 s, with a failing
+# status and not a word from wine or the program. A run that fails before the program writes
+# anything to its output is started once more, saying so; one that wrote something is the
+# program's own and stands.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+for attempt in 1 2; do
+  set +e
+  wine "$@" | tee "$output"
+  status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -eq 0 ] || [ -s "$output" ] || [ "$attempt" -eq 2 ]; then
+    exit "$status"
+  fi
+  echo "wine-run.sh: wine ended with status $status before the program wrote anything;" \
+    "starting it once more" >&2
+done
