@@ -3,11 +3,14 @@
 //
 // The floor is a bare shown window whose only work is the same 1 ms timer with an empty handler;
 // beside it the same timer running only the step, on the window's grid and canvas, with nothing
-// shown. Floor, step and main window take turns, twice each, and for each the bench prints ticks
-// (steps) per second, the share of one core the process used, ticks lost (expirations merged
-// into a later one because the loop was busy) and the longest gap between two handled ticks;
-// the main window's share less the step's is the display's own cost. Five runs of 1000 steps
-// from a new set-up then measure the rate while the chart grows.
+// shown; and the step again while a widget of the count label's size and place is repainted at
+// the frame rate, and nothing else: the least any window pays that shows a number changing in
+// every frame. Floor, step, step with frames and main window take turns, twice each, and for
+// each the bench prints ticks (steps) per second, the share of one core the process used, ticks
+// lost (expirations merged into a later one because the loop was busy) and the longest gap
+// between two handled ticks; the main window's share less the step's is the display's own cost,
+// and less the step's with frames its cost above that least. Five runs of 1000 steps from a new
+// set-up then measure the rate while the chart grows.
 //
 // Then three runs of 3000 steps from a new set-up, while the picture changes everywhere: ticks
 // lost a second, how long one update of the window takes to paint and send, and how long a tick
@@ -28,6 +31,7 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <cstdint>
@@ -39,6 +43,8 @@
 #include "CellForm.h"
 #include "CellGrid.h"
 #include "CellImage.h"
+#include "FormDesign.h"
+#include "FrameClock.h"
 #include "SquareCanvas.h"
 #include "Timer.h"
 
@@ -190,10 +196,32 @@ int main(int argc, char** argv) {
     stepGrid.Step(stepCanvas);
   });
 
+  // A widget of the count's size on the bare window, a new colour each frame, at the frame
+  // clock's rate.
+  class TFrameFloor : public QWidget {
+   public:
+    using QWidget::QWidget;
+    int Frame = 0;
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      QPainter(this).fillRect(rect(), QColor::fromRgb(static_cast<QRgb>(Frame) * 2654435761u));
+    }
+  };
+  TFrameFloor frameFloor(&bare);
+  frameFloor.setGeometry(sa::design::lbl_Steps.Left, sa::design::lbl_Steps.Top,
+                         sa::design::lbl_Steps.Width, sa::design::lbl_Steps.Height);
+  QTimer frameTimer;
+  frameTimer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&frameTimer, &QTimer::timeout, [&] {
+    ++frameFloor.Frame;
+    frameFloor.update();
+  });
+
   sa::TForm1 form;
   form.Timer1->SetEnabled(false);
 
-  Figures floor, stepOnly, real;
+  Figures floor, stepOnly, stepFrames, real;
   for (int round = 0; round < Rounds; ++round) {
     bare.show();
     RunUntil([&] { return bare.isVisible(); });
@@ -202,6 +230,9 @@ int main(int argc, char** argv) {
     floorTimer.SetEnabled(false);
     stepTimer.SetEnabled(true);
     stepOnly.Add(Measure(stepTimer, PhaseSeconds));
+    frameTimer.start(sa::TFrameClock::FrameMilliseconds);
+    stepFrames.Add(Measure(stepTimer, PhaseSeconds));
+    frameTimer.stop();
     stepTimer.SetEnabled(false);
     bare.hide();
 
@@ -264,12 +295,19 @@ int main(int argc, char** argv) {
       Rounds, PhaseSeconds);
   floor.Print("floor: bare window, empty handler");
   stepOnly.Print("the step alone, nothing shown");
+  stepFrames.Print("the step, a count-sized repaint");
   real.Print("main window, steady");
   std::printf("%-34s %7.3f x the floor's rate  %+5.1f points of one core\n",
               "main window against floor", real.Rate() / floor.Rate(),
               real.CpuPercent() - floor.CpuPercent());
   std::printf("%-34s %7.3f x the step's rate   %+5.1f points of one core\n", "display's own cost",
               real.Rate() / stepOnly.Rate(), real.CpuPercent() - stepOnly.CpuPercent());
+  std::printf("%-34s %7.3f x the step's rate   %+5.1f points of one core\n",
+              "a frame's least: count-sized paint", stepFrames.Rate() / stepOnly.Rate(),
+              stepFrames.CpuPercent() - stepOnly.CpuPercent());
+  std::printf("%-34s %7.3f x its rate          %+5.1f points of one core\n",
+              "display above that least", real.Rate() / stepFrames.Rate(),
+              real.CpuPercent() - stepFrames.CpuPercent());
   early.PrintRate("steps 1-100 (chart almost empty)");
   late.PrintRate("steps 900-999 (chart 900+ segments)");
   changing.PrintRate("steps 1-3000, 3 runs");
