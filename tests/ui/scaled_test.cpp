@@ -23,13 +23,19 @@ namespace {
 
 using namespace test;
 
-TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
-  TForm1 form;
+// Shows the window, paused before the event loop first runs so that no tick comes before the
+// test's own, on a screen of the scale the test is run for.
+void ShowPaused(TForm1& form) {
   form.Timer1->SetEnabled(false);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+}
+
+TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
+  TForm1 form;
+  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   const double ratio = form.devicePixelRatioF();
-  ASSERT_EQ(ratio, ExpectedRatio());
   // Greys of many levels, and the largest value in the middle of the grid.
   for (int row = 0; row < kGridCells; ++row)
     for (int col = 0; col < kGridCells; ++col)
@@ -89,10 +95,7 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
 // frame starts only where the test moves the clock on and a tick asks for it.
 TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
   TForm1 form;
-  form.Timer1->SetEnabled(false);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   ASSERT_TRUE(ProcessUntil([&] { return !form.CellImage->FrameInProgress(); }));
   std::int64_t now = 0;
   form.Frames().SetTimeSource([&] { return now; });
@@ -169,10 +172,7 @@ TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
 // events, so that no timer fires on its own.
 TEST(ScaledPanel, BetweenTicksTheScreenShowsOneStepWhileAFrameIsPrepared) {
   TForm1 form;
-  form.Timer1->SetEnabled(false);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   ASSERT_TRUE(ShowPendingFrames(form));
   std::int64_t now = 0;
   form.Frames().SetTimeSource([&] { return now; });
@@ -237,10 +237,7 @@ QImage OnScreenAt(TForm1& form, const QRect& area) {
 // every device pixel of a changed cell reaches the screen, at whole and fractional scales.
 TEST(ScaledPanel, FramesThatChangeCellsFarApartShowEachOfThemWhole) {
   TForm1 form;
-  form.Timer1->SetEnabled(false);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   const QRect panel(form.CellImage->mapTo(&form, QPoint(0, 0)), QSize(400, 400));
   for (int row = 0; row < kGridCells; ++row)
     for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0.5L);
@@ -266,10 +263,7 @@ TEST(ScaledPanel, FramesThatChangeCellsFarApartShowEachOfThemWhole) {
 // chart painted whole does.
 TEST(ScaledChart, FramesThatAddSegmentsShowEachOfThemWhole) {
   TForm1 form;
-  form.Timer1->SetEnabled(false);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());
+  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   ASSERT_TRUE(ShowPendingFrames(form));
   const QRect chart = form.Chart1->geometry();
   const QImage before = OnScreenAt(form, chart);
