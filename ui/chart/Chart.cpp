@@ -143,17 +143,15 @@ QRect TChart::TakenChange() const {
   for (std::size_t i = FShownEnd; i < FTakenEnd; ++i) {
     const TElement& element = FElements[i];
     if (!element.IsLine) continue;
-    const QPointF from = i == 0 ? MapToPixel(FStartX, FStartY)
-                                : MapToPixel(FElements[i - 1].X, FElements[i - 1].Y);
+    const QPointF from =
+        i == 0 ? MapToPixel(FStartX, FStartY) : MapToPixel(FElements[i - 1].X, FElements[i - 1].Y);
     const QPointF to = MapToPixel(element.X, element.Y);
     if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) ||
         !std::isfinite(to.y()))
       return around(area);
     // As DrawSegment reaches, and a pixel for the rounding of its ends.
     const qreal reach = element.Width / 2 + 2;
-    change |= QRectF(from, to)
-                  .normalized()
-                  .adjusted(-reach, -reach, reach, reach);
+    change |= QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach);
   }
   // Points far outside map far outside, beyond what a QRect holds: only the area's part counts.
   return around(change.intersected(QRectF(area)).toAlignedRect() & area);

@@ -32,7 +32,8 @@ QRegion UnionOfRects(std::vector<QRect> rects) {
   for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
     const int top = edges[e], bottom = edges[e + 1];
     std::erase_if(crossing, [&](const QRect* rect) { return rect->bottom() < top; });
-    for (; next < rects.size() && rects[next].top() == top; ++next) crossing.push_back(&rects[next]);
+    for (; next < rects.size() && rects[next].top() == top; ++next)
+      crossing.push_back(&rects[next]);
     spans.clear();
     for (const QRect* rect : crossing) spans.emplace_back(rect->left(), rect->right() + 1);
     std::sort(spans.begin(), spans.end());

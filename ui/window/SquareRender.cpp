@@ -16,9 +16,9 @@ constexpr std::uint32_t ScreenWord(std::uint32_t colour) {
 TSquareRender::TColumns TSquareRender::Columns(std::span<const int> cols) {
   if (cols.empty()) return {};
   const auto [low, high] = std::minmax_element(cols.begin(), cols.end());
-  return {*low, *high + 1,
-          std::adjacent_find(cols.begin(), cols.end(), [](int a, int b) { return b != a + 1; }) ==
-              cols.end()};
+  const bool inOrder = std::adjacent_find(cols.begin(), cols.end(),
+                                          [](int a, int b) { return b != a + 1; }) == cols.end();
+  return {*low, *high + 1, inOrder};
 }
 
 TSquareRender::TSquareRender(const TSquareCanvas& picture, std::span<const int> cols)
