@@ -38,11 +38,16 @@ void TFrameClock::RunFrame() {
   FStart = FNow();
   ++FFrames;
   emit Frame();
-  if (FDeferred == 0) emit Present();
+  if (FDeferred == 0) PresentFrame();
 }
 
 void TFrameClock::Prepared() {
-  if (FDeferred > 0 && --FDeferred == 0) emit Present();
+  if (FDeferred > 0 && --FDeferred == 0) PresentFrame();
+}
+
+void TFrameClock::PresentFrame() {
+  emit Present();
+  emit Presented();
 }
 
 TFrameRequest::TFrameRequest(TFrameClock* clock, std::function<void()> take,

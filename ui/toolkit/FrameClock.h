@@ -58,11 +58,16 @@ class TFrameClock : public QObject {
   void Frame();
   // What the frame took goes to the screen: each widget that took something repaints it.
   void Present();
+  // Every widget has had its Present: what the frame shows is on its way to the screen, and the
+  // texts the widgets hold are those it shows.
+  void Presented();
   // The next frame is due while a part of this one is being prepared: finish it now.
   void Hurry();
 
  private:
   void RunFrame();
+  // Present, then Presented: the order of a frame's end, whatever the order of connections.
+  void PresentFrame();
 
   QElapsedTimer FClock;
   TTimeSource FNow;

@@ -85,8 +85,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Enabled from the start, but the first tick comes only once the set-up is on the screen.
   Timer1->SetHeld(true);
   CellImage->SetOnFirstShown([this] { Timer1->SetHeld(false); });
-  // After every widget's part of a frame, connected last.
-  connect(&FFrames, &TFrameClock::Present, this, &TForm1::FramePresented);
+  connect(&FFrames, &TFrameClock::Presented, this, &TForm1::FramePresented);
   Timer1->SetEnabled(true);
   RunStateChanged();
   FAnnouncements.Watch(lbl_Steps, QAccessible::Name);
