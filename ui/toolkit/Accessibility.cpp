@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QWidget>
 #include <utility>
+#include <vector>
 
 namespace sa {
 namespace {
@@ -18,6 +19,13 @@ struct TEntry {
 QHash<const QObject*, TEntry>& Entries() {
   static QHash<const QObject*, TEntry> entries;
   return entries;
+}
+
+// The children of widgets that have no widget of their own, after the child widgets.
+using TParts = std::vector<QAccessibleInterface*>;
+QHash<const QObject*, TParts>& PartsOf() {
+  static QHash<const QObject*, TParts> parts;
+  return parts;
 }
 
 class TAccessibleWidget : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -60,16 +68,31 @@ class TAccessibleWidget : public QAccessibleWidget, public QAccessibleTextInterf
     *endOffset = characterCount();
     return QString();
   }
-  int childCount() const override { return FHidesChildren ? 0 : QAccessibleWidget::childCount(); }
+  int childCount() const override {
+    return FHidesChildren ? 0 : QAccessibleWidget::childCount() + static_cast<int>(Parts().size());
+  }
   QAccessibleInterface* child(int index) const override {
-    return FHidesChildren ? nullptr : QAccessibleWidget::child(index);
+    if (FHidesChildren) return nullptr;
+    const int widgets = QAccessibleWidget::childCount();
+    if (index < widgets) return QAccessibleWidget::child(index);
+    const auto part = static_cast<std::size_t>(index - widgets);
+    return part < Parts().size() ? Parts()[part] : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    return FHidesChildren ? -1 : QAccessibleWidget::indexOfChild(child);
+    if (FHidesChildren) return -1;
+    const TParts& parts = Parts();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (parts[i] == child) return QAccessibleWidget::childCount() + static_cast<int>(i);
+    return QAccessibleWidget::indexOfChild(child);
   }
 
  private:
   QString Name() const { return text(QAccessible::Name); }
+  const TParts& Parts() const {
+    static const TParts none;
+    const auto parts = PartsOf().constFind(object());
+    return parts == PartsOf().constEnd() ? none : *parts;
+  }
 
   TAccessibleTexts FTexts;
   bool FHidesChildren;
@@ -90,6 +113,13 @@ void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts te
   (void)installed;
   Entries().insert(widget, TEntry{role, std::move(texts), children, reading});
   QObject::connect(widget, &QObject::destroyed, [widget] { Entries().remove(widget); });
+}
+
+void AddAccessibleChild(QWidget* widget, QAccessibleInterface* child) {
+  TParts& parts = PartsOf()[widget];
+  if (parts.empty())
+    QObject::connect(widget, &QObject::destroyed, [widget] { PartsOf().remove(widget); });
+  parts.push_back(child);
 }
 
 void AnnounceChange(QWidget* widget, QAccessible::Event change) {

@@ -26,6 +26,10 @@ void MakeAccessible(QWidget* widget, QAccessible::Role role, TAccessibleTexts te
                     TAccessibleChildren children = TAccessibleChildren::Shown,
                     TAccessibleReading reading = TAccessibleReading::NameOnly);
 
+// Adds `child`, an interface with no widget of its own, to what assistive technology finds in
+// `widget`, after its child widgets, while `widget` is made accessible by MakeAccessible.
+void AddAccessibleChild(QWidget* widget, QAccessibleInterface* child);
+
 // Tells assistive technology that a text of the widget has changed (NameChanged,
 // DescriptionChanged); while none is active, this costs a test of one flag.
 void AnnounceChange(QWidget* widget, QAccessible::Event change);
