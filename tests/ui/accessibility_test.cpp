@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "CellForm.h"
 #include "CellImage.h"
@@ -37,7 +41,7 @@ QString SetUpInWords() {
 class Accessibility : public testing::Test {
  protected:
   void SetUp() override {
-    form.Timer1->SetEnabled(false);
+    form.SetRunning(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
@@ -55,7 +59,7 @@ TEST_F(Accessibility, EveryControlHasARoleAndANameThatSaysWhatItIs) {
       {form.B_start, QAccessible::Button, QStringLiteral("re-start")},
       {form.B_stop, QAccessible::Button, QStringLiteral("stop")},
       {form.B_go, QAccessible::Button, QStringLiteral("go on")},
-      {form.Edit_alpha, QAccessible::EditableText, QStringLiteral(": alpha scale")},
+      {form.Edit_alpha, QAccessible::EditableText, QStringLiteral("alpha scale")},
       {form.lbl_Steps, QAccessible::StaticText, QStringLiteral("lbl_Steps")},
       {form.Chart1, QAccessible::Graphic, QStringLiteral("Maximalwert der Zellen")},
       {form.ZeichenPanel, QAccessible::Graphic, QStringLiteral("Cell grid")}};
@@ -86,13 +90,11 @@ TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
     return last;
   }();
   EXPECT_EQ(Description(form.ZeichenPanel),
-            GridInWords() +
-                QStringLiteral(" in grey levels, black for minus and white for plus the "
-                               "largest magnitude. The largest value, %1, is in the green cell at "
-                               "column %2, row %3, counted from 0 at the top left.")
+            QStringLiteral("Largest value %1 in the green cell, column %2, row %3 from top left. ")
                     .arg(QString::number(static_cast<double>(result.Max), 'g', 6))
                     .arg(result.MaxCol)
-                    .arg(result.MaxRow));
+                    .arg(result.MaxRow) +
+                GridInWords() + QStringLiteral(", grey levels scaled to it."));
   form.B_setupClick();
   EXPECT_TRUE(test::ProcessUntil(
       [&] { return Description(form.ZeichenPanel).endsWith(QStringLiteral("as set up.")); }));
@@ -206,6 +208,136 @@ TEST_F(Accessibility, ARunIsToldAtAHumanPaceAndAPauseAtOnce) {
   EXPECT_EQ(told(form.ZeichenPanel, QAccessible::DescriptionChanged), 1);
   EXPECT_TRUE(Description(form.Chart1).contains(QStringLiteral("The latest point: 999 across,")))
       << Description(form.Chart1).toStdString();
+}
+
+// The window's parts for assistive technology that no widget stands for, of `role`.
+QAccessibleInterface* WindowPart(TForm1& form, QAccessible::Role role) {
+  QAccessibleInterface* window = Interface(&form);
+  for (int i = 0; i < window->childCount(); ++i) {
+    QAccessibleInterface* child = window->child(i);
+    if (child && !child->object() && child->role() == role) return child;
+  }
+  return nullptr;
+}
+
+// Every object that assistive technology finds in `top`, `top` included.
+void Walk(QAccessibleInterface* top, const std::function<void(QAccessibleInterface*)>& visit) {
+  visit(top);
+  for (int i = 0; i < top->childCount(); ++i)
+    if (QAccessibleInterface* child = top->child(i)) Walk(child, visit);
+}
+
+int Words(const QString& text) {
+  return static_cast<int>(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+}
+
+std::vector<std::pair<QAccessible::Id, QAccessible::Event>>& PartEvents() {
+  static std::vector<std::pair<QAccessible::Id, QAccessible::Event>> events;
+  return events;
+}
+void KeepPartEvent(QAccessibleEvent* event) {
+  if (!event->object())
+    PartEvents().emplace_back(QAccessible::uniqueId(event->accessibleInterface()), event->type());
+}
+
+// What a screen reader is told at once of each change of the run, whichever control has the
+// focus, and what its status command reads then: the run's state and the step it is at. Where
+// an active bridge is there, the notification appears once for each, and not for a press that
+// changes nothing.
+TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
+  QAccessibleInterface* status = WindowPart(form, QAccessible::StatusBar);
+  QAccessibleInterface* notification = WindowPart(form, QAccessible::Notification);
+  ASSERT_NE(status, nullptr) << "no status bar";
+  ASSERT_NE(notification, nullptr) << "no notification";
+  const QAccessible::Id notice = QAccessible::uniqueId(notification);
+  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(KeepPartEvent);
+  auto step = [&](int steps) {
+    for (int i = 0; i < steps; ++i) form.Timer1Timer();
+  };
+  auto zero = [&] {
+    for (int row = 0; row < kGridCells; ++row)
+      for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0);
+    form.Timer1Timer();
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> act;
+    QString told;  // null where nothing is told
+    QString status;
+    TForm1::TRun run;
+  };
+  const Change changes[] = {
+      {"go on", [&] { form.B_goClick(); }, "Running", "Running, step 0", TForm1::TRun::Running},
+      {"three steps", [&] { step(3); }, {}, "Running, step 3", TForm1::TRun::Running},
+      {"stop", [&] { form.B_stopClick(); }, "Paused at step 3", "Paused at step 3",
+       TForm1::TRun::Paused},
+      {"stop again", [&] { form.B_stopClick(); }, {}, "Paused at step 3", TForm1::TRun::Paused},
+      {"new setup, paused", [&] { form.B_setupClick(); }, "New set-up, paused", "Paused at step 0",
+       TForm1::TRun::Paused},
+      {"re-start", [&] { QTest::mouseClick(form.B_start, Qt::LeftButton); }, "Running",
+       "Running, step 0", TForm1::TRun::Running},
+      {"re-start again",
+       [&] { form.B_startClick(); },
+       {},
+       "Running, step 0",
+       TForm1::TRun::Running},
+      {"new setup, running", [&] { form.B_setupClick(); }, "New set-up", "Running, step 0",
+       TForm1::TRun::Running},
+      {"two steps and an edit", [&] { step(2), QTest::keyClick(form.Edit_alpha, Qt::Key_5); },
+       "Paused at step 2", "Paused at step 2", TForm1::TRun::Paused},
+      {"another edit",
+       [&] { QTest::keyClick(form.Edit_alpha, Qt::Key_Backspace); },
+       {},
+       "Paused at step 2",
+       TForm1::TRun::Paused},
+      {"go on", [&] { form.B_goClick(); }, "Running", "Running, step 2", TForm1::TRun::Running},
+      {"a step that finds every value 0", zero, "Paused at step 2, every value is 0",
+       "Paused at step 2, every value is 0", TForm1::TRun::PausedAtZero},
+      {"stop at zeros",
+       [&] { form.B_stopClick(); },
+       {},
+       "Paused at step 2, every value is 0",
+       TForm1::TRun::PausedAtZero},
+      {"new setup at zeros", [&] { form.B_setupClick(); }, "New set-up, paused", "Paused at step 0",
+       TForm1::TRun::Paused},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const QString before = form.Announced();
+    PartEvents().clear();
+    change.act();
+    EXPECT_EQ(form.Announced(), change.told.isNull() ? before : change.told);
+    EXPECT_EQ(notification->text(QAccessible::Name), form.Announced());
+    EXPECT_EQ(status->text(QAccessible::Name), change.status);
+    EXPECT_EQ(form.Run(), change.run);
+    EXPECT_EQ(form.Timer1->Enabled(), change.run == TForm1::TRun::Running);
+    if (!QAccessible::isActive()) continue;
+    const auto shown = std::count(PartEvents().begin(), PartEvents().end(),
+                                  std::make_pair(notice, QAccessible::ObjectShow));
+    EXPECT_EQ(shown, change.told.isNull() ? 0 : 1);
+  }
+  QAccessible::installUpdateHandler(previous);
+}
+
+// Names read as a person says them, without the captions' leading colon; the descriptions of
+// the pictures begin with what changes and stay short.
+TEST_F(Accessibility, NamesAreSaidAsAPersonSaysThemAndDescriptionsBeginWithWhatChanges) {
+  for (int i = 0; i < 3; ++i) form.Timer1Timer();
+  ASSERT_TRUE(test::ShowPendingFrames(form));
+  const QRegularExpression punctuationFirst(QStringLiteral("^[^\\w\\s]"));
+  Walk(Interface(&form), [&](QAccessibleInterface* object) {
+    const QString name = object->text(QAccessible::Name);
+    EXPECT_FALSE(punctuationFirst.match(name).hasMatch()) << name.toStdString();
+  });
+  EXPECT_EQ(Name(form.lbl_timesteps), QStringLiteral("timesteps"));
+  EXPECT_EQ(Name(form.Label2), QStringLiteral("alpha scale"));
+  const QString panel = Description(form.ZeichenPanel);
+  const QString chart = Description(form.Chart1);
+  EXPECT_TRUE(panel.startsWith(QStringLiteral("Largest value "))) << panel.toStdString();
+  EXPECT_TRUE(chart.startsWith(QStringLiteral("The latest point: 3 across, ")))
+      << chart.toStdString();
+  EXPECT_LT(Words(panel), 25) << panel.toStdString();
+  EXPECT_LT(Words(chart), 25) << chart.toStdString();
 }
 
 }  // namespace

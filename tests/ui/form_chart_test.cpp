@@ -22,7 +22,7 @@ class FormChart : public testing::Test {
  protected:
   void SetUp() override {
     // Paused before the event loop first runs, so that no tick comes before the test's own.
-    form.Timer1->SetEnabled(false);
+    form.SetRunning(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }

@@ -37,7 +37,7 @@ class Form : public testing::Test {
  protected:
   void SetUp() override {
     // Paused before the event loop first runs, so that no tick comes before the test's own.
-    form.Timer1->SetEnabled(false);
+    form.SetRunning(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
@@ -152,7 +152,7 @@ TEST_F(Form, StartsRunningWithABlackAndWhitePattern) {
   TForm1 fresh;
   EXPECT_TRUE(fresh.Timer1->Enabled());
   EXPECT_EQ(fresh.CellGrid().StepCount(), 0);
-  fresh.Timer1->SetEnabled(false);
+  fresh.SetRunning(false);
   const QImage panel = test::Grab(fresh.ZeichenPanel);
   const std::map<QRgb, int> colours = Colours(panel);
   EXPECT_EQ(colours.size(), 2u);
@@ -169,12 +169,12 @@ TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
   // count's caption and the black-and-white set-up, never a step.
   TForm1 form;
   TForm1 reference;
-  reference.Timer1->SetEnabled(false);
+  reference.SetRunning(false);
   QImage atFirstTick;
   QObject::connect(form.Timer1, &TTimer::OnTimer, [&] {
     if (!atFirstTick.isNull()) return;
     atFirstTick = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
-    form.Timer1->SetEnabled(false);
+    form.SetRunning(false);
   });
   form.show();
   ASSERT_TRUE(test::ProcessUntil([&] { return !atFirstTick.isNull(); }));
@@ -200,7 +200,7 @@ TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
 TEST(Frames, TheCountThePanelAndTheChartReachTheScreenTogether) {
   for (const int shown : {0, 9, 99, 99999}) {
     TForm1 form;
-    form.Timer1->SetEnabled(false);
+    form.SetRunning(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(test::ShowPendingFrames(form));
@@ -255,7 +255,7 @@ TEST_F(Form, NewSetupWhileRunningShowsTheSetUpAndThenItsFirstStep) {
       chartOne = test::Grab(form.Chart1);
     } else {
       atSecond = screen();
-      form.Timer1->SetEnabled(false);
+      form.SetRunning(false);
     }
   });
   QTest::mouseClick(form.B_setup, Qt::LeftButton);
@@ -297,7 +297,7 @@ TEST(WindowSize, IsItsOuterSizeWithinAnyFrameAndNeverSmallerThanTheLayout) {
         << c.frame.left() << ", " << c.frame.top();
   }
   TForm1 form;
-  form.Timer1->SetEnabled(false);
+  form.SetRunning(false);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.frameGeometry().size(), TForm1::OuterSize);
@@ -344,7 +344,7 @@ TEST_F(Form, StopPausesAndReStartOrGoOnResume) {
 }
 
 TEST_F(Form, AnyEditOfTheAlphaFieldPauses) {
-  form.Timer1->SetEnabled(true);
+  form.SetRunning(true);
   QTest::keyClick(form.Edit_alpha, Qt::Key_5);
   EXPECT_FALSE(form.Timer1->Enabled());
   form.B_goClick();

@@ -26,7 +26,7 @@ using namespace test;
 // Shows the window, paused before the event loop first runs so that no tick comes before the
 // test's own, on a screen of the scale the test is run for.
 void ShowPaused(TForm1& form) {
-  form.Timer1->SetEnabled(false);
+  form.SetRunning(false);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   ASSERT_EQ(form.devicePixelRatioF(), ExpectedRatio());

@@ -128,7 +128,7 @@ def main():
     if not pump_until(lambda: any(e[3].endswith("as set up.")
                                   for e in told("panel", [DESCRIPTION], setup))):
         failures.append(f"a new set-up told {[e[1:] for e in events if e[0] >= setup][:5]}")
-    if not pump_until(lambda: any(e[3].endswith("No point yet.")
+    if not pump_until(lambda: any(e[3].startswith("No point yet.")
                                   for e in told("chart", [DESCRIPTION], setup))):
         failures.append("a new set-up did not tell the chart's restart")
 

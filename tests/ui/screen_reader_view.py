@@ -38,8 +38,8 @@ def main():
                        for relation in counts[0].getRelationSet()
                        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
                        for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
-        if labelled_by != [": timesteps"]:
-            failures.append(f"the count is labelled by {labelled_by}, not ': timesteps'")
+        if labelled_by != ["timesteps"]:
+            failures.append(f"the count is labelled by {labelled_by}, not 'timesteps'")
     for failure in failures:
         print("FAIL:", failure)
     if not failures:

@@ -90,11 +90,11 @@ TChart::TChart(QWidget* parent, TFrameClock* frames)
   setFocusPolicy(Qt::NoFocus);
   FScaleFont = TahomaFont(11);
   FElements.reserve(AllocSize);
-  // A graphic named by its caption; what it shows is its accessible description, and the
-  // latest point the screen shows.
+  // A graphic named by its caption; described by the latest point the screen shows, which is
+  // what changes, and then by its accessible description.
   MakeAccessible(this, QAccessible::Graphic, [this](QAccessible::Text kind) {
     if (kind == QAccessible::Name) return FCaption;
-    if (kind == QAccessible::Description) return accessibleDescription() + LatestPoint();
+    if (kind == QAccessible::Description) return LatestPoint() + accessibleDescription();
     return QString();
   });
 }
@@ -103,10 +103,10 @@ QString TChart::LatestPoint() const {
   const std::size_t shown = std::min(FShownEnd, FElements.size());
   for (std::size_t i = shown; i-- > 0;) {
     if (!FElements[i].IsLine) continue;
-    return QStringLiteral(" The latest point: %1 across, %2 up.")
+    return QStringLiteral("The latest point: %1 across, %2 up. ")
         .arg(QString::number(FElements[i].X, 'g', 6), QString::number(FElements[i].Y, 'g', 6));
   }
-  return QStringLiteral(" No point yet.");
+  return QStringLiteral("No point yet. ");
 }
 
 void TChart::SetCaption(const QString& caption) {

@@ -28,24 +28,20 @@ constexpr QRect Rect(const design::TPlace& place) {
 }
 constexpr QPoint Point(const design::TPoint& place) { return QPoint(place.Left, place.Top); }
 
-// Pauses the run when the tick it guards fails, so that the next tick does not report the same
-// fault again and again while the user has no chance to mend it.
+// Runs `paused` when the tick it guards fails, so that the run pauses and the next tick does not
+// report the same fault again and again while the user has no chance to mend it.
 class TPauseOnFailure {
  public:
-  // Runs `paused` once the run has paused.
-  TPauseOnFailure(TTimer& timer, std::function<void()> paused)
-      : FTimer(timer), FPaused(std::move(paused)), FUncaught(std::uncaught_exceptions()) {}
+  explicit TPauseOnFailure(std::function<void()> pause)
+      : FPause(std::move(pause)), FUncaught(std::uncaught_exceptions()) {}
   ~TPauseOnFailure() {
-    if (std::uncaught_exceptions() <= FUncaught) return;
-    FTimer.SetEnabled(false);
-    FPaused();
+    if (std::uncaught_exceptions() > FUncaught) FPause();
   }
   TPauseOnFailure(const TPauseOnFailure&) = delete;
   TPauseOnFailure& operator=(const TPauseOnFailure&) = delete;
 
  private:
-  TTimer& FTimer;
-  std::function<void()> FPaused;
+  std::function<void()> FPause;
   int FUncaught;
 };
 
@@ -78,7 +74,10 @@ void TForm1::Connect(TSender* sender, TSignal signal, void (TForm1::*handler)())
   });
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      FSpoken(
+          this, [this] { return RunStatus(); }, QStringLiteral("Running")) {
   CreateComponents();
   FormCreate();
   Connect(Edit_alpha, &QLineEdit::textChanged, &TForm1::Edit_alphaChange);
@@ -86,7 +85,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Timer1->SetHeld(true);
   CellImage->SetOnFirstShown([this] { Timer1->SetHeld(false); });
   connect(&FFrames, &TFrameClock::Presented, this, &TForm1::FramePresented);
+  // The run starts going; there is nothing to tell before anyone listens.
   Timer1->SetEnabled(true);
+  FRun = TRun::Running;
   RunStateChanged();
   FAnnouncements.Watch(lbl_Steps, QAccessible::Name);
   FAnnouncements.Watch(ZeichenPanel, QAccessible::Description);
@@ -94,9 +95,45 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 QString TForm1::RunState() const {
-  if (Timer1->Enabled()) return QStringLiteral("Running");
-  return FPausedAtZero ? QStringLiteral("Paused because every value is 0")
-                       : QStringLiteral("Paused");
+  switch (FRun) {
+    case TRun::Running:
+      return QStringLiteral("Running");
+    case TRun::Paused:
+      return QStringLiteral("Paused");
+    case TRun::PausedAtZero:
+      return QStringLiteral("Paused because every value is 0");
+  }
+  return QString();
+}
+
+QString TForm1::RunStatus() const {
+  const QString step = QString::number(FCellGrid ? FCellGrid->StepCount() : 0);
+  switch (FRun) {
+    case TRun::Running:
+      return QStringLiteral("Running, step %1").arg(step);
+    case TRun::Paused:
+      return QStringLiteral("Paused at step %1").arg(step);
+    case TRun::PausedAtZero:
+      return QStringLiteral("Paused at step %1, every value is 0").arg(step);
+  }
+  return QString();
+}
+
+void TForm1::SetRunning(bool running) {
+  // Paused for its zeros, the run stays so on "stop"; resumed, it no longer pauses for them, and
+  // a step that finds them again pauses it anew.
+  if (!running && FRun == TRun::PausedAtZero) return;
+  ChangeRun(running ? TRun::Running : TRun::Paused);
+}
+
+void TForm1::ChangeRun(TRun run, TTelling telling) {
+  // Enabling an enabled timer or disabling a disabled one changes nothing.
+  Timer1->SetEnabled(run == TRun::Running);
+  if (run == FRun) return;
+  FRun = run;
+  RunStateChanged();
+  if (telling == TTelling::Told)
+    FSpoken.Announce(run == TRun::Running ? QStringLiteral("Running") : RunStatus());
 }
 
 void TForm1::RunStateChanged() {
@@ -154,13 +191,16 @@ void TForm1::CreateComponents() {
   lbl_Steps = new TCountLabel(this, design::lbl_Steps.Right(), design::lbl_Steps.Top, &FFrames);
   lbl_Steps->setText(QStringLiteral("lbl_Steps"));
   lbl_timesteps = MakeLabel(this, QStringLiteral(": timesteps"), Point(design::lbl_timesteps));
-  // The caption labels the count for assistive technology.
+  // The caption labels the count for assistive technology, named as a person says it.
   lbl_timesteps->setBuddy(lbl_Steps);
+  lbl_timesteps->setAccessibleName(QStringLiteral("timesteps"));
   Edit_alpha = new QLineEdit(QStringLiteral("2"), this);
   Edit_alpha->setGeometry(Rect(design::Edit_alpha));
   Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), Point(design::Label2));
-  // The caption names the field for assistive technology.
+  // The caption names the field for assistive technology, as a person says it.
   Label2->setBuddy(Edit_alpha);
+  Label2->setAccessibleName(QStringLiteral("alpha scale"));
+  Edit_alpha->setAccessibleName(Label2->accessibleName());
   Chart1 = new TChart(this, &FFrames);
   Chart1->move(Point(design::Chart1));
 
@@ -230,14 +270,12 @@ void TForm1::FormDestroy() {
 // One tick. What it leaves (the picture, the count and the chart's new point) is shown by the
 // next frame.
 void TForm1::Timer1Timer() {
-  const TPauseOnFailure pauseOnFailure(*Timer1, [this] { RunStateChanged(); });
+  const TPauseOnFailure pauseOnFailure([this] { SetRunning(false); });
   FAlphaValue.StrToFloat(Edit_alpha->text());
   // On the picture's own class, so that the cells' drawing is inlined.
   const TStepResult result = FCellGrid->Step(CellImage->Canvas());
   if (result.Stopped) {
-    Timer1->SetEnabled(false);
-    FPausedAtZero = true;
-    RunStateChanged();
+    ChangeRun(TRun::PausedAtZero);
     return;
   }
   CellImage->ShowStep(result);
@@ -253,8 +291,11 @@ void TForm1::B_setupClick() {
   ChartNewSetup();
   FCellGrid->SetStepCount(0);
   ShowBeforeNextStep();
-  FPausedAtZero = false;
+  // The new values are no zeros: a run paused for them is only paused now.
+  if (FRun == TRun::PausedAtZero) ChangeRun(TRun::Paused, TTelling::Untold);
   RunStateChanged();
+  FSpoken.Announce(FRun == TRun::Running ? QStringLiteral("New set-up")
+                                         : QStringLiteral("New set-up, paused"));
 }
 
 void TForm1::MakePanelAccessible() {
@@ -276,14 +317,6 @@ void TForm1::B_goClick() { SetRunning(true); }
 void TForm1::B_stopClick() { SetRunning(false); }
 
 void TForm1::Edit_alphaChange() { SetRunning(false); }
-
-void TForm1::SetRunning(bool running) {
-  // Resumed, the run no longer pauses for its zeros; a step that finds them again says so anew.
-  const QString before = RunState();
-  Timer1->SetEnabled(running);
-  if (running) FPausedAtZero = false;
-  if (RunState() != before) RunStateChanged();
-}
 
 void TForm1::ChartFirstSetup() { SetUpMaxValueChart(*Chart1); }
 

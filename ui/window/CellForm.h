@@ -12,6 +12,7 @@
 #include "FormDesign.h"
 #include "FrameClock.h"
 #include "MaxValueChart.h"
+#include "SpokenStatus.h"
 
 class QFrame;
 class QLabel;
@@ -63,6 +64,16 @@ class TForm1 : public QWidget {
   // system draws around it; never smaller than the layout.
   static QSize ClientSizeWithin(const QMargins& frame);
 
+  // The run: going, paused, or paused by a step that found every value 0.
+  enum class TRun { Running, Paused, PausedAtZero };
+  TRun Run() const { return FRun; }
+  // Makes the run go or pause, as the buttons and the alpha field do. Every change of the run
+  // goes through here or through a step that finds every value 0: the timer, the texts for
+  // assistive technology and what a screen reader is told follow it.
+  void SetRunning(bool running);
+  // What a screen reader was last told at once (a pause, a resumed run, a new set-up).
+  QString Announced() const { return FSpoken.Announced(); }
+
   void FormCreate();
   void FormDestroy();
   void Timer1Timer();
@@ -90,10 +101,15 @@ class TForm1 : public QWidget {
   void ChartFirstSetup();
   void ChartNewSetup();
   void ChartAfterStep(const TStepResult& result);
-  // Resumes or pauses the run, telling assistive technology where that changes its state.
-  void SetRunning(bool running);
+  // Puts the run into `run`: the timer, and where it is another than before, the texts for
+  // assistive technology and, unless the caller tells of it itself, what a screen reader hears
+  // at once.
+  enum class TTelling { Told, Untold };
+  void ChangeRun(TRun run, TTelling telling = TTelling::Told);
   // The run's state in words: running, paused, or paused because every value is 0.
   QString RunState() const;
+  // The run as a screen reader's status command reads it: its state and the step it is at.
+  QString RunStatus() const;
   // Tells assistive technology of a new state at once, and of the count and the pictures at the
   // next frame.
   void RunStateChanged();
@@ -105,6 +121,8 @@ class TForm1 : public QWidget {
 
   TFrameClock FFrames;
   TAnnouncements FAnnouncements{FFrames};
+  TSpokenStatus FSpoken;
+  TRun FRun = TRun::Paused;
   std::unique_ptr<TCellGrid> FCellGrid;
   // The alpha field's text as a number: it scales nothing yet, but must be one for the run to
   // go on.
@@ -112,7 +130,6 @@ class TForm1 : public QWidget {
   QWidget* FPanelInside = nullptr;
   bool FFittedToFrame = false;
   bool FShowBeforeNextStep = false;
-  bool FPausedAtZero = false;           // the last step found every value 0
   std::uint64_t FFramesBeforeHold = 0;  // the frames begun at the hold
 };
 

@@ -136,13 +136,14 @@ void TCellImage::PresentFrame() {
 QString TCellImage::Description() const {
   const QString grid = QStringLiteral("%1 by %2 cells").arg(FGridCols).arg(FGridRows);
   if (!FShownStep) return grid + QStringLiteral(", each +1 in white or -1 in black, as set up.");
-  return grid + QStringLiteral(
-                    " in grey levels, black for minus and white for plus the largest magnitude. "
-                    "The largest value, %1, is in the green cell at column %2, row %3, counted "
-                    "from 0 at the top left.")
-                    .arg(QString::number(static_cast<double>(FShownStep->Max), 'g', 6))
-                    .arg(FShownStep->MaxCol)
-                    .arg(FShownStep->MaxRow);
+  // What changes first: a screen reader reads it before the rest.
+  return QStringLiteral(
+             "Largest value %1 in the green cell, column %2, row %3 from top left. %4, grey "
+             "levels scaled to it.")
+      .arg(QString::number(static_cast<double>(FShownStep->Max), 'g', 6))
+      .arg(FShownStep->MaxCol)
+      .arg(FShownStep->MaxRow)
+      .arg(grid);
 }
 
 void TCellImage::RenderDevicePixels(const TSquareCanvas& picture, const QTransform& transform,
