@@ -231,26 +231,31 @@ int Words(const QString& text) {
   return static_cast<int>(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
 }
 
-std::vector<std::pair<QAccessible::Id, QAccessible::Event>>& PartEvents() {
-  static std::vector<std::pair<QAccessible::Id, QAccessible::Event>> events;
-  return events;
+// The names of the window's parts that appeared, as they were named then, and the parts.
+std::vector<QString>& PartsShown() {
+  static std::vector<QString> shown;
+  return shown;
 }
-void KeepPartEvent(QAccessibleEvent* event) {
-  if (!event->object())
-    PartEvents().emplace_back(QAccessible::uniqueId(event->accessibleInterface()), event->type());
+std::vector<std::pair<QAccessibleInterface*, QString>>& PartsEverShown() {
+  static std::vector<std::pair<QAccessibleInterface*, QString>> shown;
+  return shown;
+}
+void KeepPartShown(QAccessibleEvent* event) {
+  if (event->object() || event->type() != QAccessible::ObjectShow) return;
+  QAccessibleInterface* part = event->accessibleInterface();
+  PartsShown().push_back(part->text(QAccessible::Name));
+  PartsEverShown().emplace_back(part, part->text(QAccessible::Name));
 }
 
 // What a screen reader is told at once of each change of the run, whichever control has the
 // focus, and what its status command reads then: the run's state and the step it is at. Where
-// an active bridge is there, the notification appears once for each, and not for a press that
-// changes nothing.
+// an active bridge is there, a notification with the words appears once for each, and none for
+// a press that changes nothing.
 TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
   QAccessibleInterface* status = WindowPart(form, QAccessible::StatusBar);
-  QAccessibleInterface* notification = WindowPart(form, QAccessible::Notification);
   ASSERT_NE(status, nullptr) << "no status bar";
-  ASSERT_NE(notification, nullptr) << "no notification";
-  const QAccessible::Id notice = QAccessible::uniqueId(notification);
-  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(KeepPartEvent);
+  ASSERT_NE(WindowPart(form, QAccessible::Notification), nullptr) << "no notification";
+  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(KeepPartShown);
   auto step = [&](int steps) {
     for (int i = 0; i < steps; ++i) form.Timer1Timer();
   };
@@ -304,19 +309,26 @@ TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     const QString before = form.Announced();
-    PartEvents().clear();
+    PartsShown().clear();
     change.act();
     EXPECT_EQ(form.Announced(), change.told.isNull() ? before : change.told);
-    EXPECT_EQ(notification->text(QAccessible::Name), form.Announced());
     EXPECT_EQ(status->text(QAccessible::Name), change.status);
     EXPECT_EQ(form.Run(), change.run);
     EXPECT_EQ(form.Timer1->Enabled(), change.run == TForm1::TRun::Running);
     if (!QAccessible::isActive()) continue;
-    const auto shown = std::count(PartEvents().begin(), PartEvents().end(),
-                                  std::make_pair(notice, QAccessible::ObjectShow));
-    EXPECT_EQ(shown, change.told.isNull() ? 0 : 1);
+    EXPECT_EQ(PartsShown(),
+              change.told.isNull() ? std::vector<QString>{} : std::vector<QString>{change.told});
   }
   QAccessible::installUpdateHandler(previous);
+  // A screen reader that comes late to a showing reads what it was shown with: the last
+  // notifications keep their words while the next ones are told.
+  const std::vector<std::pair<QAccessibleInterface*, QString>>& shown = PartsEverShown();
+  // At least the last two, whatever the number of notifications.
+  const std::size_t kept =
+      std::min(shown.size(), std::max<std::size_t>(TSpokenStatus::Notifications, 2));
+  for (std::size_t i = shown.size() - kept; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i].first->text(QAccessible::Name), shown[i].second) << i;
+  EXPECT_EQ(kept == 0, !QAccessible::isActive());
 }
 
 // Names read as a person says them, without the captions' leading colon; the descriptions of

@@ -5,17 +5,25 @@
 
 namespace sa {
 
-TSpokenStatus::TSpokenStatus(QWidget* window, TAccessiblePart::TName status, QString message)
-    : FMessage(std::move(message)) {
+TSpokenStatus::TSpokenStatus(QWidget* window, TAccessiblePart::TName status,
+                             const QString& message) {
   AddAccessiblePart(window, QAccessible::StatusBar, std::move(status));
-  FNotification = AddAccessiblePart(window, QAccessible::Notification, [this] { return FMessage; });
+  FMessages.fill(message);
+  for (std::size_t i = 0; i < Notifications; ++i)
+    FNotifications[i] =
+        AddAccessiblePart(window, QAccessible::Notification, [this, i] { return FMessages[i]; });
 }
 
 void TSpokenStatus::Announce(const QString& message) {
-  FMessage = message;
+  FLast = (FLast + 1) % Notifications;
+  FMessages[FLast] = message;
   if (!QAccessible::isActive()) return;
-  // A notification's showing is what screen readers speak of it, not a change of its name.
-  QAccessibleEvent shown(FNotification, QAccessible::ObjectShow);
+  // The new name first, for a screen reader that keeps the names it has read; then the showing,
+  // which is what screen readers speak of a notification.
+  TAccessiblePart* notification = FNotifications[FLast];
+  QAccessibleEvent renamed(notification, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
+  QAccessibleEvent shown(notification, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 
 #include "AccessiblePart.h"
 
@@ -9,25 +11,31 @@ namespace sa {
 
 // What a screen reader hears of a window's state without a control of its own: a status bar
 // whose text it reads on its status command (Orca: Insert+KP_Enter twice), and a notification
-// that it speaks the moment it appears, whichever control has the focus. Both are parts of the
+// that it speaks the moment it appears, whichever control has the focus. They are parts of the
 // window for assistive technology only: the window draws nothing for them.
 class TSpokenStatus {
  public:
-  // `status` gives the status bar's text as it is when asked; `message`, what the notification
-  // says until the first announcement. Both are found once `window` is made accessible
-  // (MakeAccessible). Neither has a place on the screen: a screen reader's review of the
-  // window's text reads the controls that show the same.
-  TSpokenStatus(QWidget* window, TAccessiblePart::TName status, QString message);
+  // A screen reader reads a notification's text when it comes to the notification's showing,
+  // which on a busy machine can be seconds later: the announcements take turns on this many
+  // notifications, so that each keeps its text while the next ones are told.
+  static constexpr std::size_t Notifications = 8;
 
-  // Speaks `message` now, once: the notification appears with it as its name. While no
-  // assistive technology is active, this only keeps the message.
+  // `status` gives the status bar's text as it is when asked; `message`, what the notifications
+  // say until they are first announced. All are found once `window` is made accessible
+  // (MakeAccessible). None has a place on the screen: a screen reader's review of the window's
+  // text reads the controls that show the same.
+  TSpokenStatus(QWidget* window, TAccessiblePart::TName status, const QString& message);
+
+  // Speaks `message` now, once: a notification appears with it as its name. While no assistive
+  // technology is active, this only keeps the message.
   void Announce(const QString& message);
   // The last message announced, or the first message.
-  QString Announced() const { return FMessage; }
+  QString Announced() const { return FMessages[FLast]; }
 
  private:
-  TAccessiblePart* FNotification;
-  QString FMessage;
+  std::array<TAccessiblePart*, Notifications> FNotifications{};
+  std::array<QString, Notifications> FMessages;
+  std::size_t FLast = 0;
 };
 
 }  // namespace sa
