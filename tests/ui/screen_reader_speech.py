@@ -1,0 +1,173 @@
+"""What Orca says of the real program, as a blind user hears it: the controls on a Tab round,
+named as a person says them; nothing unprompted while the run goes; a pause, a resumed run, a new
+set-up and the pause an edit of the alpha field causes, each told at once and once, whichever
+control has the focus; the count and the run's state on Orca's status command and in flat
+review. Run by screen_reader_speech.sh, with Orca's debug log.
+
+Every wait is for an utterance, up to a bound far above what it takes; only the quiet run is
+watched for a fixed time, since hearing nothing is what it checks."""
+import re
+import subprocess
+import sys
+import time
+
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*[\[{]")
+WAIT = 120  # seconds for an utterance at most: Orca takes up to 25 s on two busy cores
+QUIET = 10.0  # seconds of running with nothing pressed, in which at most one utterance may come
+REVIEWED_LINES = 8  # the window's lines of controls, and more
+PAUSED = re.compile(r"notification Paused at step (\d+)\.")
+
+
+class Orca:
+    """Orca's utterances as its debug log records them, read as they come."""
+
+    def __init__(self, log):
+        self.log = open(log, encoding="utf-8", errors="replace")
+        self.heard = []  # (seconds of the day, text)
+        self.partial = ""
+
+    def read(self):
+        self.partial += self.log.read()
+        *lines, self.partial = self.partial.replace("\r", "").split("\n")
+        for line in lines:
+            match = SPEECH.match(line)
+            if match:
+                hours, minutes, seconds, text = match.groups()
+                self.heard.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), text))
+
+    def wait(self, found, since=0, seconds=60):
+        """Waits for an utterance after the first `since` for which found(text) holds."""
+        end = time.monotonic() + seconds
+        while True:
+            self.read()
+            for index in range(since, len(self.heard)):
+                if found(self.heard[index][1]):
+                    return index
+            if time.monotonic() > end:
+                return None
+            time.sleep(0.05)
+
+    def since(self, mark):
+        self.read()
+        return [text for _, text in self.heard[mark:]]
+
+
+def press(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "50", *keys], check=True)
+
+
+def main():
+    orca = Orca(sys.argv[1])
+    failures = []
+
+    def expect(what, found, since, seconds=WAIT):
+        # After a first failure, the rest is only looked at: the test ends soon.
+        index = orca.wait(found, since, seconds if not failures else 2)
+        if index is None:
+            failures.append(f"{what}: Orca said {orca.since(since)}")
+        return index
+
+    # Start: Orca finds the window and the control with the focus.
+    if expect("the window at start", lambda t: t == "Spatial Averaging frame.", 0) is None \
+            or expect("the focus at start", lambda t: t == "new setup push button.", 0) is None:
+        return report(failures)
+
+    # A Tab round, each control named as a person says it.
+    mark = len(orca.heard)
+    for name in ["alpha scale text.", "re-start push button.", "stop push button.",
+                 "go on push button.", "new setup push button."]:
+        press("Tab")
+        if expect(f"Tab to '{name}'", lambda t, n=name: t == n, mark) is None:
+            return report(failures)
+        mark = len(orca.heard)
+
+    # The run goes and nothing is pressed: at most one utterance, none about the count.
+    time.sleep(QUIET)
+    unprompted = orca.since(mark)
+    if len(unprompted) > 1:
+        failures.append(f"{len(unprompted)} utterances in {QUIET:.0f} s of running: {unprompted}")
+
+    # "stop": the pause, with the step it stopped at.
+    press("Tab", "Tab", "Tab")
+    expect("Tab to 'stop'", lambda t: t == "stop push button.", mark)
+    mark = len(orca.heard)
+    press("space")
+    told = expect("the pause by 'stop'", PAUSED.fullmatch, mark)
+    step = PAUSED.fullmatch(orca.heard[told][1]).group(1) if told is not None else None
+
+    # The status command (Orca+KP_Enter twice): the count and the state as they are now.
+    mark = len(orca.heard)
+    press("Insert+KP_Enter", "Insert+KP_Enter")
+    expect("the status command", lambda t: t == f"Paused at step {step} statusbar.", mark)
+
+    # Flat review, line by line from the focused button down: the count as it is now.
+    mark = len(orca.heard)
+    press("KP_Subtract")
+    expect("flat review", lambda t: t == "Entering flat review.", mark)
+
+    def reviewed():
+        return any(step in text.split() for text in orca.since(mark))
+
+    for _ in range(REVIEWED_LINES):
+        if reviewed():
+            break
+        line = len(orca.heard)
+        press("KP_Page_Up")
+        if expect("the next line in flat review", lambda t: True, line) is None:
+            break
+    if not reviewed():
+        failures.append(f"flat review did not show the count {step}: {orca.since(mark)}")
+    mark = len(orca.heard)
+    press("KP_Subtract")
+    expect("leaving flat review", lambda t: t == "Leaving flat review.", mark)
+
+    # "go on", and a new set-up while the run goes.
+    mark = len(orca.heard)
+    press("Tab")
+    expect("Tab to 'go on'", lambda t: t == "go on push button.", mark)
+    press("space")
+    expect("the run resumed by 'go on'", lambda t: t == "notification Running.", mark)
+    mark = len(orca.heard)
+    press("Tab")
+    expect("Tab to 'new setup'", lambda t: t == "new setup push button.", mark)
+    press("space")
+    expect("the new set-up", lambda t: t == "notification New set-up.", mark)
+
+    # An edit of the alpha field pauses the run.
+    mark = len(orca.heard)
+    press("Tab")
+    expect("Tab to the alpha field", lambda t: t == "alpha scale text.", mark)
+    press("5")
+    expect("the pause by an edit", PAUSED.fullmatch, mark)
+
+    # Once each: what the program announced is heard once, however many events Orca saw.
+    mark_end = len(orca.heard)
+    press("Insert+KP_Enter", "Insert+KP_Enter")
+    expect("the status command after the edit", lambda t: t.endswith("statusbar."), mark_end)
+    notices = [t for t in orca.since(0) if t.startswith("notification ")]
+    for notice in set(notices):
+        if notices.count(notice) > 1 and not PAUSED.fullmatch(notice):
+            failures.append(f"'{notice}' was said {notices.count(notice)} times")
+    if len([t for t in notices if PAUSED.fullmatch(t)]) != 2:
+        failures.append(f"two pauses, told as {notices}")
+
+    # No name is read with punctuation first.
+    for _, text in orca.heard:
+        if re.match(r"[^\w\s]", text):
+            failures.append(f"Orca said {text!r}")
+    print("What Orca said, in seconds from its first utterance:")
+    for when, text in orca.heard:
+        print(f"  {when - orca.heard[0][0]:7.2f}  {text}")
+    return report(failures)
+
+
+def report(failures):
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print("PASS: Orca speaks the run's changes at once, once each, and the count on request")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
