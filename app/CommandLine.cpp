@@ -78,13 +78,17 @@ int Print(const char* text) {
   return 1;
 }
 
-// Whether the toolkit will be told where to show its windows.
+// Whether the toolkit will be told where to show its windows. Windows and macOS always have one.
+#if defined(_WIN32) || defined(__APPLE__)
+bool HasDisplay(int, char**) { return true; }
+#else
 bool HasDisplay(int argc, char** argv) {
   if (QtOptionValue(argc, argv, "platform")) return true;
   for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
     if (!qEnvironmentVariableIsEmpty(variable)) return true;
   return false;
 }
+#endif
 
 }  // namespace
 
