@@ -68,11 +68,18 @@ windows() {
   # one, no later program could open a window on its own Xvfb. So the session has one too.
   local display_file xvfb
   display_file=$(mktemp)
-  # -noreset: the server stays as it is when its last client leaves, for the next.
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-  xvfb=$!
+  # -noreset: the server stays as it is when its last client leaves, for the next. One that
+  # ends at once, its display taken by another server starting meanwhile, is started again.
+  for _ in 1 2 3; do
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 300); do
+      [ -s "$display_file" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+      sleep 0.1
+    done
+    [ -s "$display_file" ] && break
+  done
   trap "wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true" EXIT
-  for _ in $(seq 300); do [ -s "$display_file" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$display_file")"
   rm -f "$display_file"
   # Used only once it answers.

@@ -7,6 +7,10 @@
 # DLL folders of the build: whatever the zip lacks, the start lacks. SA_SCREENSHOT, when set,
 # names a file for a picture of the screen with the window on it.
 set -u
+# With X sockets of its own, so that no other X server on this machine takes its display.
+if [ -z "${SA_PRIVATE_X:-}" ]; then
+  SA_PRIVATE_X=1 exec "$(dirname "$0")/with_private_x.sh" "$0" "$@"
+fi
 target=$1
 probe=$2
 runner=$3
@@ -30,7 +34,10 @@ fi
 # -noreset: the server stays as it is when a client leaves, as wine's programs come and go.
 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
-for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+  [ -s "$dir/display" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+  sleep 0.1
+done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; exit 1; }
 export DISPLAY=":$(cat "$dir/display")"
 # Used only once it answers.

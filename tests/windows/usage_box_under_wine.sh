@@ -9,6 +9,10 @@
 #   usage_box_under_wine.sh PROGRAM.exe PROBE.exe WINE_RUN [--dll-dir DIR]...
 # SA_SCREENSHOT, when set, names a file for a picture of the screen with the box on it.
 set -u
+# With X sockets of its own, so that no other X server on this machine takes its display.
+if [ -z "${SA_PRIVATE_X:-}" ]; then
+  SA_PRIVATE_X=1 exec "$(dirname "$0")/../ui/with_private_x.sh" "$0" "$@"
+fi
 program=$1
 probe=$2
 runner=$3
@@ -26,7 +30,10 @@ fail() {
 # -noreset: the server stays as it is when a client leaves, as wine's programs come and go.
 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
-for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+  [ -s "$dir/display" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+  sleep 0.1
+done
 [ -s "$dir/display" ] || { cat "$dir/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=":$(cat "$dir/display")"
 # Used only once it answers.
