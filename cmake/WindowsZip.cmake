@@ -119,9 +119,9 @@ It comes with libraries that are not its own:
   published beside this zip: Debian's qt6-base source package with its patches applied, the
   configure line, the toolchain file and the script it was built with. Whoever passes this zip
   on is to pass that archive on with it, or to offer it. Qt-build.txt says how this Qt was
-  built. You may replace the Qt DLLs with your own build of the same Qt version; it must be
-  built as this one was, with ${built_with}, for the program
-  and the runtime DLLs here to work with it.
+  built. You may replace the Qt DLLs with your own build of the same Qt version. For the
+  program and the runtime DLLs here to work with it, build it as this one was built:
+    ${built_with}
 - The GCC runtime (libstdc++-6.dll, libgcc_s_seh-1.dll), under the GNU GPL version 3 with the
   GCC Runtime Library Exception: gcc-mingw-w64.copyright.txt and GPL-3.txt.
 - The MinGW-w64 winpthreads library (libwinpthread-1.dll), under the MIT and BSD licences
