@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ParentConsole.h"
+
 namespace sa {
 namespace {
 
@@ -64,7 +66,7 @@ TQtArgument ReadQtOption(const char* argument) {
 }
 
 int UsageError(const std::string& error) {
-  std::fprintf(stderr, "%s: %s; see %s --help\n", Program, error.c_str(), Program);
+  WriteErrorLine(std::string(Program) + ": " + error + "; see " + Program + " --help");
   return 2;
 }
 
@@ -72,17 +74,21 @@ int UsageError(const std::string& error) {
 int Print(const char* text) {
   std::fputs(text, stdout);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "%s: write error: %s\n", Program, std::strerror(errno));
+  WriteErrorLine(std::string(Program) + ": write error: " + std::strerror(errno));
   return 1;
 }
 
-// Whether the toolkit will be told where to show its windows.
+// Whether the toolkit will be told where to show its windows. Windows and macOS always have one.
+#if defined(_WIN32) || defined(__APPLE__)
+bool HasDisplay(int, char**) { return true; }
+#else
 bool HasDisplay(int argc, char** argv) {
   if (QtOptionValue(argc, argv, "platform")) return true;
   for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
     if (!qEnvironmentVariableIsEmpty(variable)) return true;
   return false;
 }
+#endif
 
 }  // namespace
 
@@ -117,10 +123,9 @@ std::optional<int> AnswerBeforeTheWindow(int argc, char** argv) {
     }
   }
   if (!HasDisplay(argc, argv)) {
-    std::fprintf(stderr,
-                 "%s: no display to show the window on: set DISPLAY (X11) or WAYLAND_DISPLAY, or "
-                 "QT_QPA_PLATFORM\n",
-                 Program);
+    WriteErrorLine(std::string(Program) +
+                   ": no display to show the window on: set DISPLAY (X11) or WAYLAND_DISPLAY, or "
+                   "QT_QPA_PLATFORM");
     return 1;
   }
   return std::nullopt;

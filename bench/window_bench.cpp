@@ -316,9 +316,15 @@ int main(int argc, char** argv) {
               "steps 1-3000, 3 runs", static_cast<double>(changing.lost) / changing.wall,
               frames.size(), 1e3 * Quantile(frames, 0.5), 1e3 * Quantile(frames, 0.99),
               1e3 * Quantile(frames, 1.0));
+#ifdef _WIN32
+  // There the timer is Qt's own: it says not how many ticks it merged (the ticks lost above are
+  // not measured), and its ticks come by no socket notifier, whose handling is timed here.
+  std::printf("%-34s tick statistics are not available on Windows\n", "steps 1-3000, 3 runs");
+#else
   const std::vector<double>& ticks = application.Ticks;
   std::printf("%-34s %zu ticks: median %4.2f, 99%% %4.2f, longest %5.2f ms\n",
               "steps 1-3000, 3 runs", ticks.size(), 1e3 * Quantile(ticks, 0.5),
               1e3 * Quantile(ticks, 0.99), 1e3 * Quantile(ticks, 1.0));
+#endif
   return 0;
 }

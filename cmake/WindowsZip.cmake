@@ -1,7 +1,9 @@
 # Makes the zip for Windows users (cmake -P): the program, the Qt and MinGW runtime DLLs it
-# loads, the plugins Qt loads for it, and the licence texts that go with them.
+# loads, the plugins Qt loads for it, README.txt, and the licence texts that go with them, every
+# text with Windows' line ends; and beside the zip the corresponding source of its Qt, as
+# scripts/build-qt-mingw.sh made it.
 #   -DPROGRAM= -DQT_PREFIX= -DRUNTIME_DLLS= (a list) -DSOURCE_DIR= -DOBJDUMP= -DSTRIP= -DZIP=
-#   -DNAME=
+#   -DNAME= -DVERSION= -DQT_SOURCE_ARCHIVE=
 cmake_minimum_required(VERSION 3.25)
 set(stage "${ZIP}.d/${NAME}")
 file(REMOVE_RECURSE "${ZIP}.d")
@@ -49,31 +51,85 @@ endwhile()
 file(GLOB_RECURSE stripped "${stage}/*.dll" "${stage}/*.exe")
 execute_process(COMMAND "${STRIP}" --strip-unneeded ${stripped} COMMAND_ERROR_IS_FATAL ANY)
 
-file(COPY "${SOURCE_DIR}/LICENSE" DESTINATION "${stage}")
+# A text for Windows: every line ends with CR LF.
+function(write_text path text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE "${path}" "${text}")
+endfunction()
+function(copy_text from to)
+  file(READ "${from}" text)
+  write_text("${to}" "${text}")
+endfunction()
+
+get_filename_component(source_archive "${QT_SOURCE_ARCHIVE}" NAME)
+file(COPY_FILE "${QT_PREFIX}/source.tar.xz" "${QT_SOURCE_ARCHIVE}" ONLY_IF_DIFFERENT)
+file(READ "${QT_PREFIX}/BUILD.txt" qt_build)
+string(REGEX MATCH "\nBuilt with: ([^\n]*)" built_with "${qt_build}")
+set(built_with "${CMAKE_MATCH_1}")
+if(NOT built_with)
+  message(FATAL_ERROR "${QT_PREFIX}/BUILD.txt does not say what Qt was built with")
+endif()
+
+set(SOURCE_ARCHIVE "${source_archive}")
+file(READ "${SOURCE_DIR}/app/README-Windows.txt.in" readme)
+string(CONFIGURE "${readme}" readme @ONLY)
+write_text("${stage}/README.txt" "${readme}")
+copy_text("${SOURCE_DIR}/LICENSE" "${stage}/LICENSE")
+
 set(licenses "${stage}/licenses")
 file(MAKE_DIRECTORY "${licenses}")
-file(COPY_FILE /usr/share/common-licenses/LGPL-3 "${licenses}/LGPL-3.txt")
-file(COPY_FILE /usr/share/common-licenses/GPL-3 "${licenses}/GPL-3.txt")
-file(COPY_FILE "${QT_PREFIX}/SOURCE.txt" "${licenses}/Qt-source.txt")
-file(COPY_FILE /usr/share/doc/libqt6core6/copyright "${licenses}/qt6-base.copyright.txt")
-file(COPY_FILE /usr/share/doc/gcc-mingw-w64-base/copyright
-     "${licenses}/gcc-mingw-w64.copyright.txt")
-file(COPY_FILE /usr/share/doc/mingw-w64-common/copyright "${licenses}/mingw-w64.copyright.txt")
-file(WRITE "${licenses}/README.txt"
+copy_text(/usr/share/common-licenses/LGPL-3 "${licenses}/LGPL-3.txt")
+copy_text(/usr/share/common-licenses/GPL-3 "${licenses}/GPL-3.txt")
+copy_text("${QT_PREFIX}/BUILD.txt" "${licenses}/Qt-build.txt")
+set(copyrights
+  qt6-base /usr/share/doc/libqt6core6/copyright
+  gcc-mingw-w64 /usr/share/doc/gcc-mingw-w64-base/copyright
+  mingw-w64 /usr/share/doc/mingw-w64-common/copyright)
+# The licence texts that Debian's copyright files name by the folder Debian keeps them in.
+set(common)
+while(copyrights)
+  list(POP_FRONT copyrights name file)
+  copy_text("${file}" "${licenses}/${name}.copyright.txt")
+  file(READ "${file}" text)
+  string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+_-]*[A-Za-z0-9+_-]" named
+         "${text}")
+  list(APPEND common ${named})
+endwhile()
+list(REMOVE_DUPLICATES common)
+list(SORT common)
+set(common_list "")
+foreach(path IN LISTS common)
+  get_filename_component(license "${path}" NAME)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "A copyright file names ${path}, which this system lacks")
+  endif()
+  copy_text("${path}" "${licenses}/common-licenses/${license}.txt")
+  string(APPEND common_list "  ${path}: common-licenses\\${license}.txt\n")
+endforeach()
+
+write_text("${licenses}/README.txt"
 "Spatial Averaging is under the MIT License (LICENSE, beside the program).
 
 It comes with libraries that are not its own:
-- Qt 6 (Qt6*.dll and the plugin folders), under the GNU LGPL version 3 (LGPL-3.txt, which
-  builds on GPL-3.txt). Qt-source.txt says which source it was built from and how: Debian's
-  qt6-base source package of the version named there (apt-get source qt6-base=VERSION on
-  Debian 12, or Debian's archive of old versions). The copyright and licence notices of Qt and of the
-  libraries inside it are in qt6-base.copyright.txt. You may replace the Qt DLLs with your own
-  build of the same Qt version.
+- Qt 6 (Qt6*.dll and the plugin folders platforms and styles), under the GNU LGPL version 3
+  (LGPL-3.txt, which builds on GPL-3.txt). The copyright and licence notices of Qt and of the
+  libraries inside it are in qt6-base.copyright.txt.
+  Its corresponding source is the archive ${source_archive},
+  published beside this zip: Debian's qt6-base source package with its patches applied, the
+  configure line, the toolchain file and the script it was built with. Whoever passes this zip
+  on is to pass that archive on with it, or to offer it. Qt-build.txt says how this Qt was
+  built. You may replace the Qt DLLs with your own build of the same Qt version. For the
+  program and the runtime DLLs here to work with it, build it as this one was built:
+    ${built_with}
 - The GCC runtime (libstdc++-6.dll, libgcc_s_seh-1.dll), under the GNU GPL version 3 with the
   GCC Runtime Library Exception: gcc-mingw-w64.copyright.txt and GPL-3.txt.
 - The MinGW-w64 winpthreads library (libwinpthread-1.dll), under the MIT and BSD licences
   in mingw-w64.copyright.txt.
-")
+
+The copyright files name licence texts by the folder that Debian keeps them in; here they are in
+the folder common-licenses:
+${common_list}")
 
 file(REMOVE "${ZIP}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${ZIP}" --format=zip "${NAME}"

@@ -24,16 +24,22 @@ export WINEQT_QPA_FONTDIR
 export WINEDEBUG=${WINEDEBUG:--all}
 # On a busy machine, about one start in some hundreds has ended within 0.03 s, with a failing
 # status and not a word from wine or the program. A run that fails before the program writes
-# anything to its output is started once more, saying so; one that wrote something is the
-# program's own and stands.
-output=$(mktemp)
-trap 'rm -f "$output"' EXIT
+# anything, to its output or to standard error (where Qt and GoogleTest's failures go), is
+# started once more, saying so; one that wrote something is the program's own and stands.
+said=$(mktemp)
+trap 'rm -f "$said"' EXIT
 for attempt in 1 2; do
+  : >"$said"
   set +e
-  wine "$@" | tee "$output"
+  # Each stream goes where it went, and is copied into $said too; both copies are complete
+  # when the line ends.
+  {
+    wine "$@" 2>&1 1>&3 3>&- | tee -a "$said" >&2 3>&-
+    exit "${PIPESTATUS[0]}"
+  } 3>&1 | tee -a "$said"
   status=${PIPESTATUS[0]}
   set -e
-  if [ "$status" -eq 0 ] || [ -s "$output" ] || [ "$attempt" -eq 2 ]; then
+  if [ "$status" -eq 0 ] || [ -s "$said" ] || [ "$attempt" -eq 2 ]; then
     exit "$status"
   fi
   echo "wine-run.sh: wine ended with status $status before the program wrote anything;" \

@@ -15,5 +15,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 if(NOT SA_MINGW_SHARED_RUNTIME)
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 endif()
+# No folder of this machine in the programs: wherever the compiler writes a path (__FILE__, debug
+# information), the source folder is written as "." and the build folder as "build" (the last
+# map that fits applies, and the build folder may lie in the source).
+get_filename_component(sa_source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(sa_prefix_maps "-ffile-prefix-map=${sa_source_dir}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+set(CMAKE_C_FLAGS_INIT "${sa_prefix_maps}")
+set(CMAKE_CXX_FLAGS_INIT "${sa_prefix_maps}")
 # Tests and test discovery run under wine, through a script that hands Qt its settings.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

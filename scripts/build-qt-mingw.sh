@@ -2,10 +2,18 @@
 # Builds the least Qt this program needs for 64-bit Windows (Core, Gui, Widgets, Test; the
 # windows, offscreen and minimal platforms; the windowsvista style) from Debian's own qt6-base
 # source, with Debian's MinGW-w64 (posix threads), and installs it into
-#   ${XDG_CACHE_HOME:-$HOME/.cache}/spatial-averaging/qt-<version>-mingw
-# The host's Qt tools (moc, rcc, uic) do the generating, so the source is the host Qt's version.
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/spatial-averaging/qt-<version>-mingw-<build id>
+# where the build id is a digest of how it is built (source version, compiler, configure line,
+# compiler flags, toolchain file): a Qt built another way is never taken for this one. The
+# host's Qt tools (moc, rcc, uic) do the generating, so the source is the host Qt's version.
+# Beside the libraries it writes their corresponding source, source.tar.xz: Debian's source
+# package with its patches applied, BUILD.txt with the configure line (placeholders for this
+# machine's folders), the toolchain file and this script; names sorted, one time, no owner, so
+# that the same source makes the same archive. No folder of this machine reaches the libraries:
+# the compiler writes the source and build folders under neutral names.
 # A finished install is kept and this script then does nothing. Its work folder (source, build,
-# logs) lies beside the install and may be deleted once the install is complete.
+# logs) lies beside the install and may be deleted once the install is complete; the Debian
+# source as fetched is kept in qt6-base-<version>-download beside them, for every build id.
 # Usage: build-qt-mingw.sh [--parallel N]
 # It prints the install folder on standard output, and its progress on standard error.
 set -euo pipefail
@@ -14,15 +22,84 @@ jobs=$(nproc)
 if [ "${1:-}" = --parallel ] && [ -n "${2:-}" ]; then
   jobs=$2
 fi
+script=$(realpath "$0")
+
+# Runs a command as root: as it is when this is root, else under sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# First what the build needs, for the compiler's version is part of the build id.
+needed=()
+for package in dpkg-dev g++-mingw-w64-x86-64-posix ninja-build cmake qt6-base-dev \
+  qt6-base-dev-tools xz-utils; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package:amd64" 2>/dev/null ||
+    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = installed ] || needed+=("$package")
+done
+if [ ${#needed[@]} -gt 0 ]; then
+  echo "Installing: ${needed[*]}" >&2
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${needed[@]}" >&2
+fi
 
 version=$(dpkg-query -W -f='${source:Version}' libqt6core6:amd64 2>/dev/null ||
   dpkg-query -W -f='${source:Version}' libqt6core6)
 upstream=${version%%+*}
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+compiler=x86_64-w64-mingw32-g++-posix
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/spatial-averaging
-prefix=$cache/qt-$upstream-mingw
-work=$cache/qt-$upstream-mingw-work
+download=$cache/qt6-base-$version-download
+
+# What a replacement Qt must be built with too: the compiler, its thread model, its exceptions
+# and the C runtime it links, read from the compiler itself.
+gcc_package=$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix 2>/dev/null || echo unknown)
+gcc_major=$("$compiler" -dumpversion)
+gcc_major=${gcc_major%%[.-]*}
+threads=$("$compiler" -v 2>&1 | sed -n 's/^Thread model: //p')
+exceptions=$(printf '#ifdef __SEH__\nSEH\n#else\nnot SEH\n#endif\n' |
+  "$compiler" -E -P -x c++ - | tail -n 1)
+runtime=$(printf '#include <_mingw.h>\n#ifdef _UCRT\nucrt\n#else\nmsvcrt\n#endif\n' |
+  "$compiler" -E -P -x c++ - | tail -n 1)
+toolchain_text='set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
+
+# The configure line and the compiler's flags, with placeholders for this machine's folders:
+# <source> the patched source, <build> the build folder, <prefix> the install folder and
+# <toolchain> mingw-toolchain.cmake. -ffile-prefix-map (which includes -fmacro-prefix-map)
+# writes the source and build folders as qtbase and build wherever the compiler writes a path.
+configure_template=(
+  -prefix "<prefix>" -release -shared -xplatform win32-g++ -qt-host-path /usr
+  -nomake examples -nomake tests
+  -no-opengl -no-dbus -no-icu -no-feature-vulkan
+  -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
+  -no-feature-xml
+  # Debian's source lacks the wintab headers; with direct2d off qwindows.dll does not link.
+  -no-feature-tabletevent -no-feature-direct2d1_1
+  --
+  -DCMAKE_TOOLCHAIN_FILE="<toolchain>"
+  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"
+)
+flags_template="-ffile-prefix-map=<source>=qtbase -ffile-prefix-map=<build>=build"
+recipe="qt6-base $version
+compiler: $compiler $gcc_package ($threads threads, $exceptions, $runtime)
+flags: $flags_template
+configure:$(printf ' %q' "${configure_template[@]}")
+toolchain:
+$toolchain_text"
+build_id=$(printf '%s\n' "$recipe" | sha256sum | cut -c1-12)
+prefix=$cache/qt-$upstream-mingw-$build_id
+work=$prefix-work
 stamp=$prefix/.complete
-recipe="qt6-base $version"
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
   echo "Qt $upstream for MinGW: complete in $prefix" >&2
@@ -30,21 +107,14 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
   exit 0
 fi
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-needed=()
-for package in dpkg-dev g++-mingw-w64-x86-64-posix ninja-build cmake qt6-base-dev \
-  qt6-base-dev-tools; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package:amd64" 2>/dev/null ||
-    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ "$status" = installed ] || needed+=("$package")
-done
-if [ ${#needed[@]} -gt 0 ]; then
-  echo "Installing: ${needed[*]}" >&2
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${needed[@]}" >&2
-fi
+# The placeholders filled in for this machine.
+fill() {
+  local text=$1
+  text=${text//<source>/$work/qtbase}
+  text=${text//<build>/$work/build}
+  text=${text//<prefix>/$prefix}
+  printf '%s' "${text//<toolchain>/$work/mingw-toolchain.cmake}"
+}
 
 mkdir -p "$work/logs"
 started=$SECONDS
@@ -121,55 +191,67 @@ write_sources() {
   apt-get "${apt_options[@]}" update
 }
 
-# fetch_source PACKAGE VERSION LINK: unpacks Debian's source package and links it as LINK.
-fetch_source() {
-  local package=$1 wanted=$2 link=$work/$3
-  rm -rf "$work/source-$package"
-  mkdir -p "$work/source-$package"
-  (cd "$work/source-$package" && apt-get "${apt_options[@]}" source "$package=$wanted")
-  local unpacked
-  unpacked=$(find "$work/source-$package" -mindepth 1 -maxdepth 1 -type d -name "$package-*")
-  [ -f "$unpacked/CMakeLists.txt" ] || {
-    echo "no unpacked $package source in $work/source-$package" >&2
+# Debian's source package as apt fetches it (its files checked against the signed archive),
+# kept for every build of this version.
+download_source() {
+  rm -rf "$download.part"
+  mkdir -p "$download.part"
+  (cd "$download.part" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$version")
+  mv "$download.part" "$download"
+}
+
+# The source unpacked with Debian's patches applied (dpkg-source checks each file against the
+# package's checksums), the toolchain file and the build's description.
+unpack_source() {
+  rm -rf "$work/qtbase"
+  dpkg-source -x "$download"/qt6-base_*.dsc "$work/qtbase"
+  [ -f "$work/qtbase/CMakeLists.txt" ] || {
+    echo "no unpacked qt6-base source in $work/qtbase" >&2
     return 1
   }
-  ln -sfn "$unpacked" "$link"
+  printf '%s\n' "$toolchain_text" >"$work/mingw-toolchain.cmake"
+  cp "$script" "$work/build-qt-mingw.sh"
+  cat >"$work/BUILD.txt" <<TEXT
+Qt $upstream (qtbase) for 64-bit Windows, as the zip of Spatial Averaging holds it.
+Source: Debian's source package qt6-base $version, its patches applied (qtbase/ here)
+Compiler: $compiler of Debian's gcc-mingw-w64-x86-64-posix $gcc_package
+Built with: MinGW-w64 GCC $gcc_major, $threads threads, $exceptions exceptions, the $runtime C runtime
+Host tools: moc, rcc and uic of Qt $upstream, from Debian's qt6-base-dev-tools
+
+A Qt that replaces its DLLs must be the same Qt version built the same way ("Built with").
+This is how, with <source> the qtbase folder, <build> an empty folder to build in, <prefix> the
+folder to install into and <toolchain> the file mingw-toolchain.cmake here:
+  cd <build>
+  CFLAGS='$flags_template' \\
+  CXXFLAGS='$flags_template' \\
+  <source>/configure$(printf ' %q' "${configure_template[@]}" | sed 's/\\\([<>]\)/\1/g')
+  cmake --build <build>
+  cmake --install <build>
+build-qt-mingw.sh is the script that did so.
+TEXT
 }
 
-write_toolchain() {
-  cat >"$work/mingw-toolchain.cmake" <<'EOF'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
+# The corresponding source, reproducible: sorted names, the time of the package's last
+# changelog entry, no owner, permissions as the files' own less write access for others.
+archive_source() {
+  local epoch top=qt6-base-$version-source
+  epoch=$(dpkg-parsechangelog -l "$work/qtbase/debian/changelog" -STimestamp)
+  tar --create --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+    --mode=go-w --format=pax --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime \
+    --transform="s|^|$top/|" -C "$work" qtbase BUILD.txt mingw-toolchain.cmake \
+    build-qt-mingw.sh |
+    # Threaded xz writes the same blocks for any number of threads above one.
+    xz -6 -T"$((jobs > 1 ? jobs : 2))" >"$work/source.tar.xz"
 }
 
-# The configure line; it is also written beside the install, for the zip's source note.
-configure_line=(
-  -prefix "$prefix" -release -shared -xplatform win32-g++ -qt-host-path /usr
-  -nomake examples -nomake tests
-  -no-opengl -no-dbus -no-icu -no-feature-vulkan
-  -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
-  -no-feature-xml
-  # Debian's source lacks the wintab headers; with direct2d off qwindows.dll does not link.
-  -no-feature-tabletevent -no-feature-direct2d1_1
-  --
-  -DCMAKE_TOOLCHAIN_FILE="$work/mingw-toolchain.cmake"
-  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-)
 configure() {
-  write_toolchain
   rm -rf "$work/build"
   mkdir -p "$work/build"
   cd "$work/build"
-  "$work/qtbase/configure" "${configure_line[@]}"
+  local arguments=() argument
+  for argument in "${configure_template[@]}"; do arguments+=("$(fill "$argument")"); done
+  CFLAGS=$(fill "$flags_template") CXXFLAGS=$(fill "$flags_template") \
+    "$work/qtbase/configure" "${arguments[@]}"
 }
 
 build() { cmake --build "$work/build" --parallel "$jobs"; }
@@ -177,29 +259,21 @@ build() { cmake --build "$work/build" --parallel "$jobs"; }
 install_qt() {
   rm -rf "$prefix"
   cmake --install "$work/build"
-  {
-    echo "Qt $upstream (qtbase), built from Debian's source package qt6-base $version"
-    echo "(apt-get source qt6-base=$version) with Debian's g++-mingw-w64-x86-64-posix."
-    echo "Configured with:"
-    printf '  configure'
-    printf ' %q' "${configure_line[@]}" | sed "s|$work/mingw-toolchain.cmake|mingw-toolchain.cmake|"
-    echo
-    echo "mingw-toolchain.cmake:"
-    sed 's/^/  /' "$work/mingw-toolchain.cmake"
-  } >"$prefix/SOURCE.txt"
-  cp "$work/qtbase/LICENSES/LGPL-3.0-only.txt" "$prefix/LICENSE.LGPL3" 2>/dev/null ||
-    cp /usr/share/common-licenses/LGPL-3 "$prefix/LICENSE.LGPL3"
-  cp "$work/qtbase/LICENSES/GPL-3.0-only.txt" "$prefix/LICENSE.GPL3" 2>/dev/null ||
-    cp /usr/share/common-licenses/GPL-3 "$prefix/LICENSE.GPL3"
+  cp "$work/BUILD.txt" "$prefix/BUILD.txt"
+  cp "$work/source.tar.xz" "$prefix/source.tar.xz"
 }
 
 rm -f "$stamp"
-stage sources write_sources
-stage fetch fetch_source qt6-base "$version" qtbase
+if [ ! -d "$download" ]; then
+  stage sources write_sources
+  stage fetch download_source
+fi
+stage unpack unpack_source
+stage archive archive_source
 stage configure configure
 stage build build
 stage install install_qt
-# Written last: it says the install is complete, and from which source.
-echo "$recipe" >"$stamp"
+# Written last: it says the install is complete, and how it was built.
+printf '%s\n' "$recipe" >"$stamp"
 echo "Qt $upstream for MinGW: complete in $prefix after $((SECONDS - started)) s" >&2
 echo "$prefix"

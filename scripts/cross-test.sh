@@ -6,29 +6,34 @@
 #            by scripts/build-qt-mingw.sh (once; it keeps it in a cache) and GoogleTest built
 #            from Debian's source package; the tests run under wine, offscreen and, for the real
 #            program and the zip for Windows users, on the windows platform of an Xvfb server.
-#            The zip: build-windows/spatial-averaging-<version>-windows-x86_64.zip.
+#            The zip: build-windows/spatial-averaging-<version>-windows-x86_64.zip, and beside
+#            it the corresponding source of its Qt, spatial-averaging-<version>-qt-source.tar.xz.
 # Each installs what it lacks first, as root or with sudo. Build folders: build-arm64/ and
 # build-windows/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# The folder of this machine's own libraries, for Qt's host tools in a cross build.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# Runs a command as root: as it is when this is root, else under sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 install() {
   scripts/install-deps.sh only "$@"
 }
 
 arm64() {
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    "${as_root[@]}" dpkg --add-architecture arm64
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root dpkg --add-architecture arm64
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   fi
   install g++-aarch64-linux-gnu qemu-user qt6-base-dev qt6-base-dev:arm64 \
     qt6-qpa-plugins:arm64 libqt6svg6:arm64 libgtest-dev:arm64 libx11-dev:arm64
   cmake -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DSA_BUILD_BENCHMARKS=OFF
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" -DSA_BUILD_BENCHMARKS=OFF
   cmake --build build-arm64 --parallel "$jobs"
   # Left out under emulation: the tests of the real program on an X server or an AT-SPI bus,
   # which start host programs around it (program_starts_under_x, screen_reader_view and _pace,
@@ -63,22 +68,38 @@ windows() {
   # one, no later program could open a window on its own Xvfb. So the session has one too.
   local display_file xvfb
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  # -noreset: the server stays as it is when its last client leaves, for the next. One that
+  # ends at once, its display taken by another server starting meanwhile, is started again.
+  for _ in 1 2 3; do
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 300); do
+      [ -s "$display_file" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+      sleep 0.1
+    done
+    [ -s "$display_file" ] && break
+  done
+  trap "wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true" EXIT
   export DISPLAY=":$(cat "$display_file")"
   rm -f "$display_file"
-  trap "wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true" EXIT
+  # Used only once it answers.
+  for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || {
+    echo "cross-test.sh: the X server for wine did not start" >&2
+    exit 1
+  }
   wineserver -p
   # Its first start makes the prefix, which takes longer than finding a program's tests may.
   wineboot --init >/dev/null 2>&1 || true
   cmake -S . -B build-windows/project -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/x86_64-w64-mingw32.cmake" -DSA_MINGW_SHARED_RUNTIME=ON \
     -DCMAKE_PREFIX_PATH="$qt" -DQt6_DIR="$qt/lib/cmake/Qt6" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
     -DGTest_DIR="$PWD/$gtest/install/lib/cmake/GTest" -DSA_BUILD_BENCHMARKS=ON
   cmake --build build-windows/project --parallel "$jobs"
-  cp build-windows/project/spatial-averaging-*-windows-x86_64.zip build-windows/
+  # The zip, and beside it the source of the Qt it holds.
+  cp build-windows/project/spatial-averaging-*-windows-x86_64.zip \
+    build-windows/project/spatial-averaging-*-qt-source.tar.xz build-windows/
   # Left out under wine: the tests of this machine's tools (the package and set-up scripts, the
   # command line through a shell script that starts the program as a Linux one), those that need
   # an AT-SPI bus (screen_reader_view and _pace, window_tests.ActiveAccessibility), and the soaks,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The emulator that runs the Windows tests under wine, with a stand-in for wine: a start that
 # fails before the program writes anything is tried once more, saying so, and its second status
-# stands; a program that wrote something and failed is not started again; a passing one runs
-# once, its output passed on as it is.
+# stands; a program that wrote something, to its output or to standard error, and failed is not
+# started again; a passing one runs once, its output passed on as it is.
 set -u
 script=$1
 dir=$(mktemp -d)
@@ -19,6 +19,7 @@ case "\$1" in
   silent) exit 4 ;;
   speaks) echo "[  FAILED  ] a test"; exit 1 ;;
   passes) echo "[  PASSED  ] 1 test."; exit 0 ;;
+  whispers) echo "qt.qpa.plugin: no platform" >&2; exit 1 ;;
 esac
 FAKE
 chmod +x "$dir/bin/wine"
@@ -44,4 +45,13 @@ silent 4 2 - yes
 speaks 1 1 [__FAILED__]_a_test no
 passes 0 1 [__PASSED__]_1_test. no
 CASES
+# A program that wrote to standard error alone, as Qt does, has spoken: its status stands, and
+# what it wrote passes on as it is, there.
+rm -f "$dir/runs"
+PATH="$dir/bin:$PATH" "$script" whispers >"$dir/out" 2>"$dir/err"
+got=$?
+[ "$got" -eq 1 ] || fail "whispers: status $got, not 1"
+[ "$(cat "$dir/runs")" -eq 1 ] || fail "whispers: started $(cat "$dir/runs") times, not once"
+[ ! -s "$dir/out" ] || fail "whispers: wrote '$(cat "$dir/out")' to standard output"
+[ "$(cat "$dir/err")" = "qt.qpa.plugin: no platform" ] || fail "whispers: said '$(cat "$dir/err")'"
 echo "PASS"

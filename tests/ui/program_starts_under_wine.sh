@@ -7,6 +7,10 @@
 # DLL folders of the build: whatever the zip lacks, the start lacks. SA_SCREENSHOT, when set,
 # names a file for a picture of the screen with the window on it.
 set -u
+# With X sockets of its own, so that no other X server on this machine takes its display.
+if [ -z "${SA_PRIVATE_X:-}" ]; then
+  SA_PRIVATE_X=1 exec "$(dirname "$0")/with_private_x.sh" "$0" "$@"
+fi
 target=$1
 probe=$2
 runner=$3
@@ -27,11 +31,18 @@ else
   program=$target
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+# -noreset: the server stays as it is when a client leaves, as wine's programs come and go.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+  [ -s "$dir/display" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+  sleep 0.1
+done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; exit 1; }
 export DISPLAY=":$(cat "$dir/display")"
+# Used only once it answers.
+for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer"; cat "$dir/xvfb.log"; exit 1; }
 unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM QT_SCALE_FACTOR WINEQT_SCALE_FACTOR WAYLAND_DISPLAY
 
 (cd "$dir" && exec "$runner" "${dll_dirs[@]}" "$program") >"$dir/app.log" 2>&1 &
@@ -44,8 +55,11 @@ fi
 read -r x y width height <<<"$place"
 echo "window appeared: client area ${width}x${height} at $x,$y"
 
-# The step count's label, right-aligned to x = 501 at y = 56 of the client area.
-count_area=120x24+$((x + 385))+$((y + 52))
+# Where the step count is drawn, from the window's design.
+count_area=$("$runner" "$probe" count-area "Spatial Averaging") || {
+  echo "the program's window is gone"
+  exit 1
+}
 capture() { import -window root -crop "$count_area" +repage "rgb:$1" 2>>"$dir/import.log"; }
 capture "$dir/count-first.rgb" || { echo "no picture of the screen"; cat "$dir/import.log"; exit 1; }
 changed=
