@@ -6,9 +6,12 @@ review. Run by screen_reader_speech.sh, with Orca's debug log.
 
 Every wait is for an utterance, up to a bound far above what it takes; only the quiet run is
 watched for a fixed time, since hearing nothing is what it checks."""
+import os
+import pty
 import re
 import subprocess
 import sys
+import threading
 import time
 
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*[\[{]")
@@ -18,10 +21,37 @@ REVIEWED_LINES = 8  # the window's lines of controls, and more
 PAUSED = re.compile(r"notification Paused at step (\d+)\.")
 
 
+def start_orca(log):
+    """Starts Orca with its debug log on a terminal, which it writes line by line (to a file or
+    a pipe it writes in blocks), and copies what the terminal shows to `log` all along: a
+    terminal whose output is not read blocks its writer once its buffer is full. The terminal
+    is no session's: Orca stays in the test's session, and in its share of the processors."""
+    leader, terminal = pty.openpty()
+    orca = subprocess.Popen(["orca", "--debug-file=/dev/stdout"], stdin=subprocess.PIPE,
+                            stdout=terminal, stderr=terminal)
+    os.close(terminal)
+
+    def copy():
+        with open(log, "ab", buffering=0) as out:
+            while True:
+                try:
+                    data = os.read(leader, 65536)
+                except OSError:  # Orca has ended and closed the terminal
+                    return
+                if not data:
+                    return
+                out.write(data)
+
+    threading.Thread(target=copy, daemon=True).start()
+    return orca
+
+
 class Orca:
     """Orca's utterances as its debug log records them, read as they come."""
 
     def __init__(self, log):
+        open(log, "ab").close()
+        self.process = start_orca(log)
         self.log = open(log, encoding="utf-8", errors="replace")
         self.heard = []  # (seconds of the day, text)
         self.partial = ""
@@ -58,6 +88,14 @@ def press(*keys):
 
 def main():
     orca = Orca(sys.argv[1])
+    try:
+        return hear(orca)
+    finally:
+        orca.process.terminate()
+        orca.process.wait()
+
+
+def hear(orca):
     failures = []
 
     def expect(what, found, since, seconds=WAIT):

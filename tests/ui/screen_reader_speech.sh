@@ -4,9 +4,7 @@
 # a user would and checks what Orca says, as Orca's own debug log records it.
 #   screen_reader_speech.sh PROGRAM
 # Orca waits on speech-dispatcher, which is given an output module that writes the speech to a
-# text file. Orca writes its debug log block-buffered unless it goes to a terminal: it runs under
-# script, on a terminal whose input never ends (at its end Orca would stop reading keys) and
-# whose output is read all the time (once a terminal's buffer is full, Orca blocks).
+# text file.
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -106,14 +104,7 @@ pids+=($!)
 await test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
   fail "speech-dispatcher did not start: $(cat "$work/speechd.log")"
 
-# Orca's terminal: its input a pipe that stays open, its output read into the log all the time.
-mkfifo "$work/orca-input"
-sleep infinity >"$work/orca-input" &
-pids+=($!)
-script -qfec "orca --debug-file=/dev/stdout" /dev/null <"$work/orca-input" \
-  >"$work/orca.log" 2>&1 &
-pids+=($!)
-
+# The test starts Orca itself, on a terminal of its own whose output it reads all along.
 /usr/bin/python3 "$here/screen_reader_speech.py" "$work/orca.log"
 code=$?
 if [ "$code" -ne 0 ]; then
