@@ -75,8 +75,8 @@ int PanelMismatches(TForm1& form) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const QPoint device(static_cast<int>(origin.x()) + x, static_cast<int>(origin.y()) + y);
-      const QRgb expected = ScreenColour(picture.Pixel(static_cast<int>((x + 0.5) / ratio),
-                                                       static_cast<int>((y + 0.5) / ratio)));
+      const QRgb expected = ScreenColour(
+          picture.Pixel(static_cast<int>((x + 0.5) / ratio), static_cast<int>((y + 0.5) / ratio)));
       wrong += !screen.rect().contains(device) || screen.pixel(device) != expected;
     }
   return wrong;
@@ -164,6 +164,37 @@ TEST_P(Unseen, TheWindowPreparesNoFrameAndShowsACurrentOneOnItsReturn) {
   EXPECT_EQ(form.lbl_Steps->text().toInt(), form.CellGrid().StepCount());
 }
 
+// Run offscreen at the scales of a table: where the screen's free area cannot hold the window,
+// that is said once on the standard error, and nothing where it can.
+TEST(ScreenRoom, AScreenThatCannotHoldTheWindowIsSaidOnce) {
+  testing::internal::CaptureStderr();
+  {
+    TForm1 form;
+    form.Timer1->SetEnabled(false);
+    for (int shown = 0; shown < 2; ++shown) {
+      form.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+      form.resize(form.size() - QSize(1, 1));
+      form.resize(form.size() + QSize(1, 1));
+      // The check waits for the toolkit's own events on the window.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::sendPostedEvents();
+      form.hide();
+    }
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+  const bool fits =
+      TForm1::OuterSize.width() <= room.width() && TForm1::OuterSize.height() <= room.height();
+  if (fits) {
+    EXPECT_EQ(said.find("spatial-averaging:"), std::string::npos) << said;
+  } else {
+    const std::string line = "spatial-averaging: the window (800 x 472) is larger than its screen";
+    EXPECT_EQ(said.find(line), 0U) << said;
+    EXPECT_EQ(said.find(line, 1), std::string::npos) << said;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Window, Unseen,
     testing::Values(
@@ -177,11 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [](TForm1&, std::unique_ptr<QWidget>& cover) { cover->hide(); }},
         THiding{"Minimised", [](TForm1& form, std::unique_ptr<QWidget>&) { form.showMinimized(); },
                 [](TForm1& form, std::unique_ptr<QWidget>&) { form.showNormal(); }},
-        THiding{"OffScreen",
-                [](TForm1& form, std::unique_ptr<QWidget>&) {
-                  MoveOnServer(form, QPoint(5000, 0));
-                },
-                [](TForm1& form, std::unique_ptr<QWidget>&) { MoveOnServer(form, QPoint(0, 0)); }}),
+        THiding{
+            "OffScreen",
+            [](TForm1& form, std::unique_ptr<QWidget>&) { MoveOnServer(form, QPoint(5000, 0)); },
+            [](TForm1& form, std::unique_ptr<QWidget>&) { MoveOnServer(form, QPoint(0, 0)); }}),
     [](const testing::TestParamInfo<THiding>& info) { return std::string(info.param.Name); });
 
 }  // namespace
