@@ -17,6 +17,7 @@ test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  x11-xserver-utils
   desktop-file-utils dpkg-dev file lintian appstream
 )
 
