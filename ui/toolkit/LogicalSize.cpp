@@ -15,9 +15,13 @@ TKeepLogicalSize::TKeepLogicalSize(QWidget* window) : QObject(window), FWindow(w
 bool TKeepLogicalSize::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched != FWindow || !FWindow->isWindow() ||
-      (type != QEvent::Resize && type != QEvent::Show))
+      (type != QEvent::Resize && type != QEvent::Show && type != QEvent::ScreenChangeInternal))
     return false;
   const qreal ratio = FWindow->devicePixelRatioF();
+  // Where the toolkit keeps the logical size itself, no resize follows: the new ratio is the
+  // one the size is kept at.
+  if (type == QEvent::ScreenChangeInternal)
+    QMetaObject::invokeMethod(this, &TKeepLogicalSize::Settle, Qt::QueuedConnection);
   if (type == QEvent::Resize && (FRatio == 0 || (ratio == FRatio && !FRestoring))) {
     FSize = FWindow->size();
     FRatio = ratio;
@@ -34,8 +38,13 @@ bool TKeepLogicalSize::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+void TKeepLogicalSize::Settle() {
+  if (!FRestoring && FWindow->size() == FSize) FRatio = FWindow->devicePixelRatioF();
+}
+
 void TKeepLogicalSize::Restore() {
   FRestoring = false;
+  FRatio = FWindow->devicePixelRatioF();
   if (FWindow->size() != FSize) FWindow->resize(FSize);
 }
 

@@ -26,6 +26,7 @@ class TKeepLogicalSize : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Settle();
   void Restore();
   void CheckScreen();
 
