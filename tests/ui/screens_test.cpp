@@ -130,6 +130,31 @@ TEST(TwoMonitors, TheWindowKeepsItsLayoutsSizeAndACrispPanelOnScales1And2) {
   }
 }
 
+// Moved by the program, the toolkit keeps the logical size itself; a size set there afterwards
+// is the window's, not undone for the earlier change of scale.
+TEST(TwoMonitors, ASizeSetOnTheNewMonitorIsKept) {
+  TForm1 form;
+  ASSERT_NO_FATAL_FAILURE(ShowOnA(form, 5));
+  const QSize size = form.size();
+  const QScreen* b = nullptr;
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->name() == QLatin1String("B")) b = screen;
+  ASSERT_TRUE(b);
+  form.move(b->geometry().topLeft());
+  ASSERT_TRUE(ProcessUntil([&] { return ScreenName(form) == QLatin1String("B"); }, 20000));
+  ASSERT_TRUE(ProcessUntil([&] { return SizeOnServer(form) == size * 2.0; }, 20000));
+  // The event loop runs once between the move and anything the user does next.
+  QCoreApplication::sendPostedEvents();
+  const QSize larger = size + QSize(20, 10);
+  form.resize(larger);
+  ASSERT_TRUE(ProcessUntil([&] { return SizeOnServer(form) == larger * 2.0; }, 20000));
+  // Whatever the window system and the toolkit still had to say has been said.
+  ASSERT_TRUE(ShowPendingFrames(form));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(form.size(), larger);
+  EXPECT_EQ(SizeOnServer(form), larger * 2.0);
+}
+
 // What hides the window from everyone, and brings it back.
 struct THiding {
   const char* Name;
