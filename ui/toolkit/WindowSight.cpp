@@ -81,7 +81,8 @@ bool TWindowSight::eventFilter(QObject* watched, QEvent* event) {
       if (watched == FWindow) Watch();
       break;
     case QEvent::Expose:
-      // Before the window paints for it: seen again, the window's frame is made first.
+      // The filter sees an expose before the window paints for it: a window seen again has
+      // its frame made first.
       if (watched == FWatched && FWatched->isExposed()) FShownOnce = true;
       break;
     case QEvent::Hide:
