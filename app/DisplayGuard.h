@@ -14,4 +14,9 @@ class TNoDisplayGuard {
   TNoDisplayGuard& operator=(const TNoDisplayGuard&) = delete;
 };
 
+// From here on, for the program's life: the window system's connection broken (the X server
+// ended, or the program killed with xkill; the Wayland compositor ended) ends the program with
+// exit status 1 and one line naming the display it lost, instead of the toolkit's own.
+void EndOnDisplayLoss(int argc, char** argv);
+
 }  // namespace sa

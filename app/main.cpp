@@ -14,6 +14,7 @@ int main(int argc, char* argv[]) {
     const sa::TNoDisplayGuard guard(argc, argv);
     application = std::make_unique<sa::TApplication>(argc, argv);
   }
+  sa::EndOnDisplayLoss(argc, argv);
   sa::TForm1 Form1;
   Form1.show();
   return application->exec();

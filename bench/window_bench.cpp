@@ -183,11 +183,12 @@ int main(int argc, char** argv) {
   QObject::connect(&floorTimer, &sa::TTimer::OnTimer, [] {});
 
   // The step alone, as the window runs it: on a grid of the panel's size and its square canvas.
-  sa::TCellGrid stepGrid(404, 404);
-  sa::TSquareCanvas stepCanvas(404, 404, sa::TCellGrid::CellSpacing);
+  sa::TCellGrid stepGrid(sa::design::PanelSize, sa::design::PanelSize);
+  sa::TSquareCanvas stepCanvas(sa::design::PanelSize, sa::design::PanelSize,
+                               sa::TCellGrid::CellSpacing);
   stepGrid.SetupCells(stepCanvas);
   sa::TTimer stepTimer;
-  stepTimer.SetInterval(1);
+  stepTimer.SetInterval(sa::design::TickMilliseconds);
   QObject::connect(&stepTimer, &sa::TTimer::OnTimer, [&] {
     if (stepGrid.StepCount() >= 5000) {
       stepGrid.ResetCells(stepCanvas);

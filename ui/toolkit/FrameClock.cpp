@@ -18,6 +18,10 @@ void TFrameClock::SetTimeSource(TTimeSource now) {
 }
 
 void TFrameClock::Request() {
+  if (!FSeen) {
+    FRequestedUnseen = true;
+    return;
+  }
   if (FPosted) return;
   const std::int64_t sinceStart = FNow() - FStart;
   if (FFrames == 0 || sinceStart >= FrameNanoseconds) {
@@ -32,6 +36,10 @@ void TFrameClock::Request() {
 void TFrameClock::RunFrame() {
   FLater.stop();
   FPosted = false;
+  if (!FSeen) {
+    FRequestedUnseen = true;
+    return;
+  }
   // The last frame goes to the screen whole before the next begins.
   if (FDeferred > 0) emit Hurry();
   FDeferred = 0;
@@ -39,6 +47,24 @@ void TFrameClock::RunFrame() {
   ++FFrames;
   emit Frame();
   if (FDeferred == 0) PresentFrame();
+}
+
+void TFrameClock::RunWholeFrame() {
+  RunFrame();
+  if (FDeferred > 0) emit Hurry();
+}
+
+void TFrameClock::SetSeen(bool seen) {
+  if (seen == FSeen) return;
+  // Hidden: what waits goes out now, so that nothing waits for a frame that does not come.
+  if (!seen && (Waiting() || Preparing())) {
+    if (Waiting())
+      RunWholeFrame();
+    else
+      emit Hurry();
+  }
+  FSeen = seen;
+  if (seen && std::exchange(FRequestedUnseen, false)) RunWholeFrame();
 }
 
 void TFrameClock::Prepared() {

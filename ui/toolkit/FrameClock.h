@@ -53,6 +53,12 @@ class TFrameClock : public QObject {
   // Whether the last frame still waits for a part of it.
   bool Preparing() const { return FDeferred > 0; }
 
+  // Whether the window can be seen. While it cannot, no frame begins: requests wait, and a
+  // frame that was waiting goes out whole as it is hidden. Seen again, the window has a frame
+  // of its state then, whole, before it next paints.
+  void SetSeen(bool seen);
+  bool Seen() const { return FSeen; }
+
  signals:
   // A frame begins: each widget that asked for it takes its picture and texts as they are now.
   void Frame();
@@ -68,6 +74,8 @@ class TFrameClock : public QObject {
   void RunFrame();
   // Present, then Presented: the order of a frame's end, whatever the order of connections.
   void PresentFrame();
+  // Runs a frame now and has every part of it prepared at once.
+  void RunWholeFrame();
 
   QElapsedTimer FClock;
   TTimeSource FNow;
@@ -75,7 +83,9 @@ class TFrameClock : public QObject {
   std::uint64_t FFrames = 0;
   int FDeferred = 0;     // parts of the last frame still being prepared
   bool FPosted = false;  // a frame comes as soon as the event loop is back
-  QTimer FLater;         // the grace for requests that fall within a frame's time
+  bool FSeen = true;
+  bool FRequestedUnseen = false;  // asked for while the window could not be seen
+  QTimer FLater;                  // the grace for requests that fall within a frame's time
 };
 
 // One widget's part in the frames of its window's clock: `take` runs in the first frame after a

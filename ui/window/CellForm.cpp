@@ -144,6 +144,8 @@ void TForm1::RunStateChanged() {
 }
 
 void TForm1::ShowBeforeNextStep() {
+  // Unseen, the window has no frame to wait for.
+  if (!FSight.Seen()) return;
   FShowBeforeNextStep = true;
   FFramesBeforeHold = FFrames.FrameCount();
   Timer1->SetHeld(true);

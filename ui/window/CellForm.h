@@ -11,8 +11,10 @@
 #include "FloatText.h"
 #include "FormDesign.h"
 #include "FrameClock.h"
+#include "LogicalSize.h"
 #include "MaxValueChart.h"
 #include "SpokenStatus.h"
+#include "WindowSight.h"
 
 class QFrame;
 class QLabel;
@@ -123,6 +125,10 @@ class TForm1 : public QWidget {
   TAnnouncements FAnnouncements{FFrames};
   TSpokenStatus FSpoken;
   TRun FRun = TRun::Paused;
+  // The layout's size on every screen, a word where a screen cannot hold it, and no frames
+  // while no one can see the window.
+  TKeepLogicalSize FLogicalSize{this};
+  TWindowSight FSight{this, [this](bool seen) { FFrames.SetSeen(seen); }};
   std::unique_ptr<TCellGrid> FCellGrid;
   // The alpha field's text as a number: it scales nothing yet, but must be one for the run to
   // go on.

@@ -1,0 +1,69 @@
+#include "LogicalSize.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+
+namespace sa {
+
+TKeepLogicalSize::TKeepLogicalSize(QWidget* window) : QObject(window), FWindow(window) {
+  FWindow->installEventFilter(this);
+}
+
+bool TKeepLogicalSize::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched != FWindow || !FWindow->isWindow() ||
+      (type != QEvent::Resize && type != QEvent::Show && type != QEvent::ScreenChangeInternal))
+    return false;
+  const qreal ratio = FWindow->devicePixelRatioF();
+  // Where the toolkit keeps the logical size itself, no resize follows: the new ratio is the
+  // one the size is kept at.
+  if (type == QEvent::ScreenChangeInternal)
+    QMetaObject::invokeMethod(this, &TKeepLogicalSize::Settle, Qt::QueuedConnection);
+  if (type == QEvent::Resize && (FRatio == 0 || (ratio == FRatio && !FRestoring))) {
+    FSize = FWindow->size();
+    FRatio = ratio;
+  } else if (type == QEvent::Resize && ratio != FRatio && !FRestoring) {
+    // The toolkit's own resize for the new ratio: the size is asked for again once it is done.
+    FRestoring = true;
+    FRatio = ratio;
+    QMetaObject::invokeMethod(this, &TKeepLogicalSize::Restore, Qt::QueuedConnection);
+  }
+  if (!FChecking && !FSaidTooLarge) {
+    FChecking = true;
+    QMetaObject::invokeMethod(this, &TKeepLogicalSize::CheckScreen, Qt::QueuedConnection);
+  }
+  return false;
+}
+
+void TKeepLogicalSize::Settle() {
+  if (!FRestoring && FWindow->size() == FSize) FRatio = FWindow->devicePixelRatioF();
+}
+
+void TKeepLogicalSize::Restore() {
+  FRestoring = false;
+  FRatio = FWindow->devicePixelRatioF();
+  if (FWindow->size() != FSize) FWindow->resize(FSize);
+}
+
+void TKeepLogicalSize::CheckScreen() {
+  FChecking = false;
+  const QScreen* screen = FWindow->screen();
+  if (FSaidTooLarge || FRestoring || !screen || !FWindow->isVisible() || !FSize.isValid()) return;
+  const QMargins frame =
+      FWindow->windowHandle() ? FWindow->windowHandle()->frameMargins() : QMargins();
+  const QSize window = FSize.grownBy(frame);
+  const QSize room = screen->availableGeometry().size();
+  if (window.width() <= room.width() && window.height() <= room.height()) return;
+  FSaidTooLarge = true;
+  std::fprintf(stderr,
+               "spatial-averaging: the window (%d x %d) is larger than its screen '%s' (%d x %d "
+               "at scale %g): part of it is off the screen\n",
+               window.width(), window.height(), qPrintable(screen->name()), room.width(),
+               room.height(), screen->devicePixelRatio());
+  std::fflush(stderr);
+}
+
+}  // namespace sa
