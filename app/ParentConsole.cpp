@@ -13,10 +13,10 @@
 namespace sa {
 namespace {
 
+#ifdef _WIN32
 // Whether standard error reaches a console, a file or a pipe.
 bool ErrorIsSeen = true;
 
-#ifdef _WIN32
 bool Kept(DWORD handle) {
   const HANDLE kept = GetStdHandle(handle);
   return kept != nullptr && kept != INVALID_HANDLE_VALUE;
