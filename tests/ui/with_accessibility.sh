@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # Runs a command with an active accessibility bridge, as on a desktop with a screen reader: a
-# private D-Bus session with the AT-SPI bus, accessibility switched on there, and a private X
-# server.
+# private X server, a private D-Bus session with the AT-SPI bus, and accessibility switched on
+# there. The command starts once the server answers and the bus has taken the switch.
 set -u
-exec dbus-run-session -- bash -c '
+. "$(dirname "$0")/xvfb.sh"
+dir=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+start_xvfb "$dir" || exit 1
+# The AT-SPI bus's socket is named by the display: in a folder of this run's own, as a
+# desktop session's runtime folder holds it.
+mkdir -m 700 "$dir/runtime"
+export XDG_RUNTIME_DIR=$dir/runtime
+QT_QPA_PLATFORM=xcb dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
+  enabled=
   for _ in $(seq 600); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
       org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-      variant:boolean:true >/dev/null 2>&1 && break
+      variant:boolean:true >/dev/null 2>&1 && { enabled=yes; break; }
     sleep 0.1
   done
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+  if [ -z "$enabled" ]; then
+    echo "the AT-SPI bus did not take accessibility switched on"
+    exit 1
+  fi
+  "$@"
   code=$?
   kill "$launcher" 2>/dev/null
   exit "$code"' bash "$@"
