@@ -86,6 +86,22 @@ TEST(CountLabel, CountsOfAsManyDigitsKeepItsGeometry) {
   }
 }
 
+// The label keeps room for the longest count from the start: its geometry, made before any
+// count, holds every count up to the most digits a step count has, which never moves it.
+TEST(CountLabel, FromTheStartItHoldsTheLongestCount) {
+  QWidget window;
+  window.setFont(TahomaFont(10));
+  auto* label = new TCountLabel(&window, 501, 56);
+  const QRect geometry = label->geometry();
+  for (const char* count : {"1", "47", "908", "11835", "999999", "2147483647", "4444444444",
+                            "0000000000", "9999999999"}) {
+    label->setText(QString::fromLatin1(count));
+    EXPECT_EQ(label->geometry(), geometry) << count;
+    EXPECT_GE(geometry.width(), label->sizeHint().width()) << count;
+    EXPECT_GE(geometry.height(), label->sizeHint().height()) << count;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ScaledTexts, CountLabelInk,
                          testing::Values("1", "81", "308", "4711", "11835", "81333", "908172",
                                          "1234567", "99999999", "123456789", "2147483647",

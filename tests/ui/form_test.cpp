@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -191,6 +192,45 @@ TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
   EXPECT_EQ(colours.size(), 2u);
   EXPECT_GT(colours[kWhite], 0);
   EXPECT_GT(colours[kBlack], 0);
+}
+
+// Enabled from the start, the run waits until the set-up is on the screen: while the window is
+// not shown its timer is held, and another timer of the same period ticks while the run makes
+// no step; shown, the window runs.
+TEST(Hold, TheRunWaitsForTheFirstFrameOnTheScreen) {
+  TForm1 form;
+  EXPECT_TRUE(form.Timer1->Enabled());
+  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::nanoseconds(0));
+  TTimer reference;
+  reference.SetInterval(design::TickMilliseconds);
+  int ticks = 0;
+  QObject::connect(&reference, &TTimer::OnTimer, [&] { ++ticks; });
+  reference.SetEnabled(true);
+  ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 20; }));
+  EXPECT_EQ(form.CellGrid().StepCount(), 0);
+
+  form.show();
+  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 2; }));
+}
+
+// After a new set-up the timer is held until a frame begun after it has been presented: no tick
+// comes between the click and that frame, and the run then goes on.
+TEST_F(Form, ANewSetUpHoldsTheRunUntilAFrameShowsIt) {
+  form.B_goClick();
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 5; }));
+  const std::uint64_t framesAtClick = form.Frames().FrameCount();
+  bool shown = false;
+  int ticksBefore = 0;
+  QObject::connect(&form.Frames(), &TFrameClock::Present,
+                   [&] { shown = shown || form.Frames().FrameCount() > framesAtClick; });
+  QObject::connect(form.Timer1, &TTimer::OnTimer, [&] { ticksBefore += !shown; });
+  QTest::mouseClick(form.B_setup, Qt::LeftButton);
+  EXPECT_TRUE(form.Timer1->Enabled());
+  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::nanoseconds(0));
+  EXPECT_EQ(form.CellGrid().StepCount(), 0);
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 2; }));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ticksBefore, 0);
 }
 
 // Every widget's change reaches the screen in a frame, the count's too when its number of digits
@@ -529,6 +569,8 @@ TEST_F(Form, TheCountGrowsToTheLeft) {
 TEST_F(Form, RunsAtTheTimersPaceInTheEventLoop) {
   form.B_startClick();
   EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 100; }));
+  // The pace the system keeps, read back from it rather than timed.
+  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::milliseconds(design::TickMilliseconds));
   form.B_stopClick();
   EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
 }
