@@ -329,15 +329,23 @@ TEST(WindowSize, IsItsOuterSizeWithinAnyFrameAndNeverSmallerThanTheLayout) {
     QMargins frame;
     QSize client;
   };
-  for (const Case& c : {Case{QMargins(), QSize(800, 472)},
-                        Case{QMargins(1, 25, 1, 1), QSize(798, 446)},  // a title bar
-                        Case{QMargins(4, 28, 3, 4), QSize(793, 440)},  // Windows 7's frame
-                        Case{QMargins(10, 40, 10, 10), QSize(793, 440)}}) {
+  const QSize outer(design::Form1.Width, design::Form1.Height);
+  for (const Case& c :
+       {Case{QMargins(), outer}, Case{QMargins(1, 25, 1, 1), outer - QSize(2, 26)},  // a title bar
+        Case{QMargins(4, 28, 3, 4), outer - QSize(7, 32)},  // Windows 7's frame: the layout's
+        Case{QMargins(10, 40, 10, 10), TForm1::LayoutSize}}) {
     EXPECT_EQ(TForm1::ClientSizeWithin(c.frame), c.client)
         << c.frame.left() << ", " << c.frame.top();
   }
   TForm1 form;
   form.Timer1->SetEnabled(false);
+  // The layout: its components, with the panel's margin from the window's edge beside and below
+  // whichever reaches furthest.
+  QRect components;
+  for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    components |= child->geometry();
+  EXPECT_EQ(TForm1::LayoutSize, QSize(components.right() + 1, components.bottom() + 1) +
+                                    QSize(TForm1::LayoutMargin, TForm1::LayoutMargin));
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.frameGeometry().size(), TForm1::OuterSize);
