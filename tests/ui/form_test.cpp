@@ -25,6 +25,7 @@
 #include "Chart.h"
 #include "CountLabel.h"
 #include "FrameClock.h"
+#include "MaxValueChart.h"
 #include "Timer.h"
 #include "WindowTestSupport.h"
 
@@ -66,19 +67,19 @@ class Form : public testing::Test {
 
 TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Spatial Averaging"));
-  EXPECT_EQ(form.ZeichenPanel->geometry(), QRect(8, 9, kPanelSize, kPanelSize));
+  EXPECT_EQ(form.ZeichenPanel->geometry(), Place(design::ZeichenPanel));
   EXPECT_EQ(form.ZeichenPanel->contentsRect(),
             QRect(kPanelEdge, kPanelEdge, kPanelInside, kPanelInside));
-  EXPECT_EQ(form.B_setup->geometry(), QRect(428, 8, 75, 25));
-  EXPECT_EQ(form.B_start->geometry(), QRect(514, 8, 75, 25));
-  EXPECT_EQ(form.B_stop->geometry(), QRect(612, 8, 75, 25));
-  EXPECT_EQ(form.B_go->geometry(), QRect(692, 8, 75, 25));
-  EXPECT_EQ(form.Edit_alpha->geometry(), QRect(644, 56, 41, 20));
-  EXPECT_EQ(form.Chart1->geometry(), QRect(416, 112, 369, 320));
-  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
-  EXPECT_EQ(form.lbl_Steps->y(), 56);
-  EXPECT_EQ(form.lbl_timesteps->pos(), QPoint(512, 56));
-  EXPECT_EQ(form.Label2->pos(), QPoint(696, 64));
+  EXPECT_EQ(form.B_setup->geometry(), Place(design::B_setup));
+  EXPECT_EQ(form.B_start->geometry(), Place(design::B_start));
+  EXPECT_EQ(form.B_stop->geometry(), Place(design::B_stop));
+  EXPECT_EQ(form.B_go->geometry(), Place(design::B_go));
+  EXPECT_EQ(form.Edit_alpha->geometry(), Place(design::Edit_alpha));
+  EXPECT_EQ(form.Chart1->geometry(), QRect(Place(design::Chart1), MaxValueChartSize));
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
+  EXPECT_EQ(form.lbl_Steps->y(), kCountTop);
+  EXPECT_EQ(form.lbl_timesteps->pos(), Place(design::lbl_timesteps));
+  EXPECT_EQ(form.Label2->pos(), Place(design::Label2));
   EXPECT_EQ(form.B_setup->text(), QStringLiteral("new setup"));
   EXPECT_EQ(form.B_start->text(), QStringLiteral("re-start"));
   EXPECT_EQ(form.B_stop->text(), QStringLiteral("stop"));
@@ -89,7 +90,7 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.Edit_alpha->text(), QStringLiteral("2"));
   EXPECT_EQ(form.Chart1->Caption(), QStringLiteral("Maximalwert der Zellen"));
   EXPECT_EQ(form.font().pixelSize(), 10);
-  EXPECT_EQ(form.Timer1->Interval(), 1);
+  EXPECT_EQ(form.Timer1->Interval(), design::TickMilliseconds);
 
   // Every control shows whole in the client area, also after the window is resized.
   for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -99,8 +100,8 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
     }
   }
   form.resize(500, 300);
-  EXPECT_EQ(form.B_go->geometry(), QRect(692, 8, 75, 25));
-  EXPECT_EQ(form.Chart1->geometry(), QRect(416, 112, 369, 320));
+  EXPECT_EQ(form.B_go->geometry(), Place(design::B_go));
+  EXPECT_EQ(form.Chart1->geometry(), QRect(Place(design::Chart1), MaxValueChartSize));
 }
 
 TEST_F(Form, TheWindowShowsTheProgramsOwnIconWithoutAnInstallation) {
@@ -355,7 +356,7 @@ TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
   form.Timer1Timer();
   form.Timer1Timer();
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("2"));
-  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
   const QImage panel = Panel();
   int green = 0;
   for (int row = 0; row < kWholeCells; ++row) {
@@ -570,7 +571,7 @@ TEST_F(Form, TheCountGrowsToTheLeft) {
   form.CellGrid().SetStepCount(123455);
   form.Timer1Timer();
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("123456"));
-  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
   EXPECT_GE(form.lbl_Steps->width(), form.lbl_Steps->sizeHint().width());
 }
 
