@@ -11,21 +11,14 @@ start_xvfb "$dir" || exit 1
 # desktop session's runtime folder holds it.
 mkdir -m 700 "$dir/runtime"
 export XDG_RUNTIME_DIR=$dir/runtime
+# The session bus starts the AT-SPI bus's launcher, which it knows by its service file, when it
+# is first asked for; the switch is taken once the launcher answers.
 QT_QPA_PLATFORM=xcb dbus-run-session -- bash -c '
-  /usr/libexec/at-spi-bus-launcher --launch-immediately &
-  launcher=$!
-  enabled=
   for _ in $(seq 600); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
       org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-      variant:boolean:true >/dev/null 2>&1 && { enabled=yes; break; }
+      variant:boolean:true >/dev/null 2>&1 && exec "$@"
     sleep 0.1
   done
-  if [ -z "$enabled" ]; then
-    echo "the AT-SPI bus did not take accessibility switched on"
-    exit 1
-  fi
-  "$@"
-  code=$?
-  kill "$launcher" 2>/dev/null
-  exit "$code"' bash "$@"
+  echo "the AT-SPI bus did not take accessibility switched on"
+  exit 1' bash "$@"
