@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   });
 
   sa::TForm1 form;
-  form.Timer1->SetEnabled(false);
+  form.SetRunning(false);
 
   Figures floor, stepOnly, stepFrames, real;
   for (int round = 0; round < Rounds; ++round) {

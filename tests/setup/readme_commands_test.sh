@@ -40,7 +40,7 @@ awk '
   }' "$copy/README.md" >"$dir/commands"
 [ -s "$dir/commands" ] || fail "no commands found in the README"
 
-cd "$copy"
+cd "$copy" || fail "cannot enter the copy"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 run() {
   local command=$1

@@ -3,6 +3,8 @@
 // What the tests of the main window share besides UiTestSupport.h: its layout and its frames.
 
 #include <QCoreApplication>
+#include <QPoint>
+#include <QRect>
 
 #include "CellForm.h"
 #include "CellImage.h"
@@ -19,6 +21,18 @@ inline constexpr int kCellPitch = TCellGrid::CellSpacing;
 // shows whole.
 inline constexpr int kGridCells = (2 * kPanelSize + kCellPitch) / (2 * kCellPitch);
 inline constexpr int kWholeCells = kPanelInside / kCellPitch;
+// Where the panel's inside starts in the window.
+inline constexpr QPoint kPanelInsideAt{design::ZeichenPanel.Left + kPanelEdge,
+                                       design::ZeichenPanel.Top + kPanelEdge};
+// The right edge the count ends at, and its top.
+inline constexpr int kCountRight = design::lbl_Steps.Right();
+inline constexpr int kCountTop = design::lbl_Steps.Top;
+
+// A place of the window as drawn, as a widget's geometry.
+inline QRect Place(const design::TPlace& place) {
+  return QRect(place.Left, place.Top, place.Width, place.Height);
+}
+inline QPoint Place(const design::TPoint& place) { return QPoint(place.Left, place.Top); }
 
 // Runs the event loop until the frame that shows what the handlers left has gone out whole,
 // then paints what it asked for: the screen then shows the window's latest state.

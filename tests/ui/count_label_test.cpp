@@ -10,10 +10,15 @@
 
 #include "CountLabel.h"
 #include "Fonts.h"
+#include "FormDesign.h"
 #include "UiTestSupport.h"
 
 namespace sa {
 namespace {
+
+// The count's place in the window: its right edge and its top.
+constexpr int kRight = design::lbl_Steps.Right();
+constexpr int kTop = design::lbl_Steps.Top;
 
 // The label draws digits as glyphs, without shaping them; they must come out as the font's own
 // text layout draws them, at whatever pixel ratio the screen has. The reference is that layout,
@@ -30,12 +35,12 @@ TEST_P(CountLabelInk, ShowsTheWholeTextAsTheFontDrawsItAndNothingElse) {
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   window.setPalette(palette);
   window.setAutoFillBackground(true);
-  auto* label = new TCountLabel(&window, 501, 56);
+  auto* label = new TCountLabel(&window, kRight, kTop);
   const QString text = QString::fromStdString(GetParam());
   label->setText(text);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_EQ(label->geometry().right() + 1, 501);
+  ASSERT_EQ(label->geometry().right() + 1, kRight);
 
   // A stretch of the window from x = 300 to 520 and y = 40 to 80: four-pixel steps, so that it
   // starts on a whole device pixel at every scale of the table.
@@ -46,9 +51,9 @@ TEST_P(CountLabelInk, ShowsTheWholeTextAsTheFontDrawsItAndNothingElse) {
   expected.fill(palette.color(QPalette::Window));
   QPainter painter(&expected);
   painter.setPen(label->palette().color(QPalette::WindowText));
-  // The text as the font lays it out, ending at x = 501 (its natural width takes in the ink of a
-  // last glyph that reaches past its advance), its top at y = 56, or lower by whole pixels where
-  // its ink rises above the font's ascent.
+  // The text as the font lays it out, ending at the right edge (its natural width takes in the ink
+  // of a last glyph that reaches past its advance), its top at the label's, or lower by whole
+  // pixels where its ink rises above the font's ascent.
   QTextLayout layout(text, label->font(), &expected);
   layout.beginLayout();
   QTextLine line = layout.createLine();
@@ -60,8 +65,8 @@ TEST_P(CountLabelInk, ShowsTheWholeTextAsTheFontDrawsItAndNothingElse) {
   const QString inked = count ? QStringLiteral("0123456789") : text;
   const qreal rise =
       std::ceil(std::max<qreal>(0, -metrics.boundingRect(inked).top() - line.ascent()));
-  layout.draw(&painter,
-              QPointF(501 - around.left() - line.naturalTextWidth(), 56 - around.top() + rise));
+  layout.draw(&painter, QPointF(kRight - around.left() - line.naturalTextWidth(),
+                                kTop - around.top() + rise));
   painter.end();
   EXPECT_EQ(shown, expected) << GetParam() << " at pixel ratio " << shown.devicePixelRatio()
                              << ", label " << label->width() << " x " << label->height();
@@ -72,7 +77,7 @@ TEST_P(CountLabelInk, ShowsTheWholeTextAsTheFontDrawsItAndNothingElse) {
 TEST(CountLabel, CountsOfAsManyDigitsKeepItsGeometry) {
   QWidget window;
   window.setFont(TahomaFont(10));
-  auto* label = new TCountLabel(&window, 501, 56);
+  auto* label = new TCountLabel(&window, kRight, kTop);
   for (const char* digits : {"1", "47", "908", "11835", "2147483647"}) {
     const std::string length(std::strlen(digits), '0');
     label->setText(QString::fromStdString(length));
@@ -83,6 +88,22 @@ TEST(CountLabel, CountsOfAsManyDigitsKeepItsGeometry) {
     }
     label->setText(QString::fromLatin1(digits));
     EXPECT_EQ(label->geometry(), geometry) << digits;
+  }
+}
+
+// The label keeps room for the longest count from the start: its geometry, made before any
+// count, holds every count up to the most digits a step count has, which never moves it.
+TEST(CountLabel, FromTheStartItHoldsTheLongestCount) {
+  QWidget window;
+  window.setFont(TahomaFont(10));
+  auto* label = new TCountLabel(&window, kRight, kTop);
+  const QRect geometry = label->geometry();
+  for (const char* count : {"1", "47", "908", "11835", "999999", "2147483647", "4444444444",
+                            "0000000000", "9999999999"}) {
+    label->setText(QString::fromLatin1(count));
+    EXPECT_EQ(label->geometry(), geometry) << count;
+    EXPECT_GE(geometry.width(), label->sizeHint().width()) << count;
+    EXPECT_GE(geometry.height(), label->sizeHint().height()) << count;
   }
 }
 

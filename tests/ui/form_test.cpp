@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -24,6 +25,7 @@
 #include "Chart.h"
 #include "CountLabel.h"
 #include "FrameClock.h"
+#include "MaxValueChart.h"
 #include "Timer.h"
 #include "WindowTestSupport.h"
 
@@ -65,19 +67,19 @@ class Form : public testing::Test {
 
 TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Spatial Averaging"));
-  EXPECT_EQ(form.ZeichenPanel->geometry(), QRect(8, 9, kPanelSize, kPanelSize));
+  EXPECT_EQ(form.ZeichenPanel->geometry(), Place(design::ZeichenPanel));
   EXPECT_EQ(form.ZeichenPanel->contentsRect(),
             QRect(kPanelEdge, kPanelEdge, kPanelInside, kPanelInside));
-  EXPECT_EQ(form.B_setup->geometry(), QRect(428, 8, 75, 25));
-  EXPECT_EQ(form.B_start->geometry(), QRect(514, 8, 75, 25));
-  EXPECT_EQ(form.B_stop->geometry(), QRect(612, 8, 75, 25));
-  EXPECT_EQ(form.B_go->geometry(), QRect(692, 8, 75, 25));
-  EXPECT_EQ(form.Edit_alpha->geometry(), QRect(644, 56, 41, 20));
-  EXPECT_EQ(form.Chart1->geometry(), QRect(416, 112, 369, 320));
-  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
-  EXPECT_EQ(form.lbl_Steps->y(), 56);
-  EXPECT_EQ(form.lbl_timesteps->pos(), QPoint(512, 56));
-  EXPECT_EQ(form.Label2->pos(), QPoint(696, 64));
+  EXPECT_EQ(form.B_setup->geometry(), Place(design::B_setup));
+  EXPECT_EQ(form.B_start->geometry(), Place(design::B_start));
+  EXPECT_EQ(form.B_stop->geometry(), Place(design::B_stop));
+  EXPECT_EQ(form.B_go->geometry(), Place(design::B_go));
+  EXPECT_EQ(form.Edit_alpha->geometry(), Place(design::Edit_alpha));
+  EXPECT_EQ(form.Chart1->geometry(), QRect(Place(design::Chart1), MaxValueChartSize));
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
+  EXPECT_EQ(form.lbl_Steps->y(), kCountTop);
+  EXPECT_EQ(form.lbl_timesteps->pos(), Place(design::lbl_timesteps));
+  EXPECT_EQ(form.Label2->pos(), Place(design::Label2));
   EXPECT_EQ(form.B_setup->text(), QStringLiteral("new setup"));
   EXPECT_EQ(form.B_start->text(), QStringLiteral("re-start"));
   EXPECT_EQ(form.B_stop->text(), QStringLiteral("stop"));
@@ -88,7 +90,7 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.Edit_alpha->text(), QStringLiteral("2"));
   EXPECT_EQ(form.Chart1->Caption(), QStringLiteral("Maximalwert der Zellen"));
   EXPECT_EQ(form.font().pixelSize(), 10);
-  EXPECT_EQ(form.Timer1->Interval(), 1);
+  EXPECT_EQ(form.Timer1->Interval(), design::TickMilliseconds);
 
   // Every control shows whole in the client area, also after the window is resized.
   for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -98,8 +100,8 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
     }
   }
   form.resize(500, 300);
-  EXPECT_EQ(form.B_go->geometry(), QRect(692, 8, 75, 25));
-  EXPECT_EQ(form.Chart1->geometry(), QRect(416, 112, 369, 320));
+  EXPECT_EQ(form.B_go->geometry(), Place(design::B_go));
+  EXPECT_EQ(form.Chart1->geometry(), QRect(Place(design::Chart1), MaxValueChartSize));
 }
 
 TEST_F(Form, TheWindowShowsTheProgramsOwnIconWithoutAnInstallation) {
@@ -191,6 +193,45 @@ TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
   EXPECT_EQ(colours.size(), 2u);
   EXPECT_GT(colours[kWhite], 0);
   EXPECT_GT(colours[kBlack], 0);
+}
+
+// Enabled from the start, the run waits until the set-up is on the screen: while the window is
+// not shown its timer is held, and another timer of the same period ticks while the run makes
+// no step; shown, the window runs.
+TEST(Hold, TheRunWaitsForTheFirstFrameOnTheScreen) {
+  TForm1 form;
+  EXPECT_TRUE(form.Timer1->Enabled());
+  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::nanoseconds(0));
+  TTimer reference;
+  reference.SetInterval(design::TickMilliseconds);
+  int ticks = 0;
+  QObject::connect(&reference, &TTimer::OnTimer, [&] { ++ticks; });
+  reference.SetEnabled(true);
+  ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 20; }));
+  EXPECT_EQ(form.CellGrid().StepCount(), 0);
+
+  form.show();
+  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 2; }));
+}
+
+// After a new set-up the timer is held until a frame begun after it has been presented: no tick
+// comes between the click and that frame, and the run then goes on.
+TEST_F(Form, ANewSetUpHoldsTheRunUntilAFrameShowsIt) {
+  form.B_goClick();
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 5; }));
+  const std::uint64_t framesAtClick = form.Frames().FrameCount();
+  bool shown = false;
+  int ticksBefore = 0;
+  QObject::connect(&form.Frames(), &TFrameClock::Present,
+                   [&] { shown = shown || form.Frames().FrameCount() > framesAtClick; });
+  QObject::connect(form.Timer1, &TTimer::OnTimer, [&] { ticksBefore += !shown; });
+  QTest::mouseClick(form.B_setup, Qt::LeftButton);
+  EXPECT_TRUE(form.Timer1->Enabled());
+  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::nanoseconds(0));
+  EXPECT_EQ(form.CellGrid().StepCount(), 0);
+  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 2; }));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ticksBefore, 0);
 }
 
 // Every widget's change reaches the screen in a frame, the count's too when its number of digits
@@ -289,15 +330,23 @@ TEST(WindowSize, IsItsOuterSizeWithinAnyFrameAndNeverSmallerThanTheLayout) {
     QMargins frame;
     QSize client;
   };
-  for (const Case& c : {Case{QMargins(), QSize(800, 472)},
-                        Case{QMargins(1, 25, 1, 1), QSize(798, 446)},  // a title bar
-                        Case{QMargins(4, 28, 3, 4), QSize(793, 440)},  // Windows 7's frame
-                        Case{QMargins(10, 40, 10, 10), QSize(793, 440)}}) {
+  const QSize outer(design::Form1.Width, design::Form1.Height);
+  for (const Case& c :
+       {Case{QMargins(), outer}, Case{QMargins(1, 25, 1, 1), outer - QSize(2, 26)},  // a title bar
+        Case{QMargins(4, 28, 3, 4), outer - QSize(7, 32)},  // Windows 7's frame: the layout's
+        Case{QMargins(10, 40, 10, 10), TForm1::LayoutSize}}) {
     EXPECT_EQ(TForm1::ClientSizeWithin(c.frame), c.client)
         << c.frame.left() << ", " << c.frame.top();
   }
   TForm1 form;
   form.SetRunning(false);
+  // The layout: its components, with the panel's margin from the window's edge beside and below
+  // whichever reaches furthest.
+  QRect components;
+  for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    components |= child->geometry();
+  EXPECT_EQ(TForm1::LayoutSize, QSize(components.right() + 1, components.bottom() + 1) +
+                                    QSize(TForm1::LayoutMargin, TForm1::LayoutMargin));
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.frameGeometry().size(), TForm1::OuterSize);
@@ -307,7 +356,7 @@ TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
   form.Timer1Timer();
   form.Timer1Timer();
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("2"));
-  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
   const QImage panel = Panel();
   int green = 0;
   for (int row = 0; row < kWholeCells; ++row) {
@@ -522,13 +571,15 @@ TEST_F(Form, TheCountGrowsToTheLeft) {
   form.CellGrid().SetStepCount(123455);
   form.Timer1Timer();
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("123456"));
-  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, 501);
+  EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
   EXPECT_GE(form.lbl_Steps->width(), form.lbl_Steps->sizeHint().width());
 }
 
 TEST_F(Form, RunsAtTheTimersPaceInTheEventLoop) {
   form.B_startClick();
   EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 100; }));
+  // The pace the system keeps, read back from it rather than timed.
+  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::milliseconds(design::TickMilliseconds));
   form.B_stopClick();
   EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
 }

@@ -1,22 +1,17 @@
 #!/usr/bin/env bash
-# Starts the program on a private Xvfb server, waits for its window to appear, lets it run, then
-# closes the window as a window manager would and expects the program to end with exit code 0.
+# Starts the program on a private Xvfb server, waits for its window to appear and its picture to
+# change, then closes the window as a window manager would, while the run goes on, and expects
+# the program to end with exit code 0.
 set -u
+. "$(dirname "$0")/xvfb.sh"
 program=$1
 close_window=$2
 dir=$(mktemp -d)
 app=
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
-[ -s "$dir/display" ] || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$dir/display")"
+start_xvfb "$dir" || exit 1
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# The server answers before the program is started, so that a failure to connect is its own.
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; cat "$dir/xvfb.log"; exit 1; }
 
 "$program" >"$dir/app.log" 2>&1 &
 app=$!
@@ -36,8 +31,30 @@ if [ -z "$appeared" ]; then
 fi
 echo "window appeared"
 
-sleep 1
-kill -0 "$app" 2>/dev/null || { echo "the program ended by itself"; cat "$dir/app.log"; exit 1; }
+# The run goes: the window's picture changes twice (once it may change from what the server
+# showed before the first frame to the set-up).
+picture() { xwd -silent -name "Spatial Averaging" 2>/dev/null | md5sum; }
+empty=$(md5sum </dev/null)
+last=$empty
+changes=0
+running=
+for _ in $(seq 600); do
+  kill -0 "$app" 2>/dev/null || break
+  now=$(picture)
+  if [ "$now" != "$last" ]; then
+    [ "$last" != "$empty" ] && changes=$((changes + 1))
+    last=$now
+  fi
+  [ "$changes" -ge 2 ] && { running=yes; break; }
+  sleep 0.1
+done
+if [ -z "$running" ]; then
+  kill -0 "$app" 2>/dev/null && echo "the window's picture does not change" ||
+    echo "the program ended by itself"
+  cat "$dir/app.log"
+  exit 1
+fi
+echo "the run goes"
 # Task bars take the window's icon from _NET_WM_ICON: width, height, then the pixels.
 icon=$(xprop -name "Spatial Averaging" _NET_WM_ICON 2>&1 | head -c 200)
 case "$icon" in

@@ -183,12 +183,15 @@ TEST(ScaledPanel, BetweenTicksTheScreenShowsOneStepWhileAFrameIsPrepared) {
   };
   // The offscreen screen gives a grab of the window's size in device pixels: at a scale above 1
   // the upper left of the panel, which spans the first bands.
-  const QSize size(qMin(400, static_cast<int>(form.width() / form.devicePixelRatioF()) - 10),
-                   qMin(400, static_cast<int>(form.height() / form.devicePixelRatioF()) - 11));
+  const QSize size(qMin(kPanelInside, static_cast<int>(form.width() / form.devicePixelRatioF()) -
+                                          kPanelInsideAt.x()),
+                   qMin(kPanelInside, static_cast<int>(form.height() / form.devicePixelRatioF()) -
+                                          kPanelInsideAt.y()));
   auto screen = [&] {
     return form.windowHandle()
         ->screen()
-        ->grabWindow(form.winId(), 10, 11, size.width(), size.height())
+        ->grabWindow(form.winId(), kPanelInsideAt.x(), kPanelInsideAt.y(), size.width(),
+                     size.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   };
@@ -238,7 +241,7 @@ QImage OnScreenAt(TForm1& form, const QRect& area) {
 TEST(ScaledPanel, FramesThatChangeCellsFarApartShowEachOfThemWhole) {
   TForm1 form;
   ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
-  const QRect panel(form.CellImage->mapTo(&form, QPoint(0, 0)), QSize(400, 400));
+  const QRect panel(form.CellImage->mapTo(&form, QPoint(0, 0)), QSize(kPanelInside, kPanelInside));
   for (int row = 0; row < kGridCells; ++row)
     for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0.5L);
   form.Timer1Timer();

@@ -195,7 +195,7 @@ TEST(ScreenRoom, AScreenThatCannotHoldTheWindowIsSaidOnce) {
   testing::internal::CaptureStderr();
   {
     TForm1 form;
-    form.Timer1->SetEnabled(false);
+    form.SetRunning(false);
     for (int shown = 0; shown < 2; ++shown) {
       form.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

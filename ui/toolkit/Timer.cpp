@@ -84,6 +84,18 @@ void TTimer::Arm() noexcept {
 #endif
 }
 
+std::chrono::nanoseconds TTimer::ArmedPeriod() const {
+  using std::chrono::milliseconds, std::chrono::nanoseconds, std::chrono::seconds;
+  if (FFallback)
+    return FFallback->isActive() ? milliseconds(FFallback->interval()) : nanoseconds(0);
+#ifdef __linux__
+  itimerspec armed{};
+  if (timerfd_gettime(FTimerFd, &armed) == 0)
+    return seconds(armed.it_interval.tv_sec) + nanoseconds(armed.it_interval.tv_nsec);
+#endif
+  return nanoseconds(0);
+}
+
 void TTimer::HoldFinePeriod(bool fine) noexcept {
 #ifdef _WIN32
   // Windows wakes waiting threads, Qt's precise (multimedia) timer included, on the system's
@@ -110,7 +122,9 @@ void TTimer::Expired() {
   std::uint64_t expirations = 0;
   if (read(FTimerFd, &expirations, sizeof expirations) != sizeof expirations) return;
   if (expirations > 1) FLostTicks += expirations - 1;
-  if (FEnabled && !FHeld) emit OnTimer();
+  // Only a ticking timer is armed, and arming it otherwise discards what was not read: a read
+  // expiration is always a tick.
+  emit OnTimer();
 #endif
 }
 

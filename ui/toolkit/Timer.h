@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <cstdint>
 
 class QSocketNotifier;
@@ -32,6 +33,9 @@ class TTimer : public QObject {
   // Ticks that fell due while an earlier one waited to be handled and were merged into it, since
   // the timer was made (always 0 where the platform does not tell).
   std::uint64_t LostTicks() const { return FLostTicks; }
+  // The period the system holds for the timer now, read back from it: 0 while the timer does not
+  // tick (disabled or held).
+  std::chrono::nanoseconds ArmedPeriod() const;
 
  signals:
   void OnTimer();

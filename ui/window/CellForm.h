@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -56,12 +57,16 @@ class TForm1 : public QWidget {
   // When the window's widgets show what the handlers left them.
   TFrameClock& Frames() { return FFrames; }
 
-  // The window's outer size, frame included, and the client area its layout needs: its
-  // components with the panel's margin beside and below them.
+  // The window's outer size, frame included, and the client area its layout needs: the panel
+  // and the chart, on either side of the window, with the panel's margin from the window's edge
+  // beside and below whichever reaches further.
   static constexpr QSize OuterSize{design::Form1.Width, design::Form1.Height};
+  static constexpr int LayoutMargin = design::ZeichenPanel.Left;
   static constexpr QSize LayoutSize{
-      design::Chart1.Left + MaxValueChartSize.width() + design::ZeichenPanel.Left,
-      design::Chart1.Top + MaxValueChartSize.height() + design::ZeichenPanel.Left};
+      std::max(design::ZeichenPanel.Right(), design::Chart1.Left + MaxValueChartSize.width()) +
+          LayoutMargin,
+      std::max(design::ZeichenPanel.Bottom(), design::Chart1.Top + MaxValueChartSize.height()) +
+          LayoutMargin};
   // The client size that gives the window its outer size within `frame`, the margins the window
   // system draws around it; never smaller than the layout.
   static QSize ClientSizeWithin(const QMargins& frame);
