@@ -42,13 +42,18 @@ case "${1:-}" in
   *) usage ;;
 esac
 
-# The name an entry NEW|OLD means: the first of which the archive's lists have a version;
-# none where they have none, as where the lists are not fetched yet.
+# The name an entry NEW|OLD means: the first of which the archive's lists have a version (the
+# first when it is installed, without asking apt); none where the lists have none, as where
+# they are not fetched yet.
 resolve() {
   local name offered
   local -a names
   IFS='|' read -r -a names <<<"$1"
-  [ ${#names[@]} -gt 1 ] || { echo "$1"; return; }
+  if [ ${#names[@]} -eq 1 ] ||
+    dpkg-query -W -f='${db:Status-Status}\n' "${names[0]}" 2>/dev/null | grep -qx installed; then
+    echo "${names[0]}"
+    return
+  fi
   offered=$'\n'$(apt-cache madison "${names[@]}" 2>/dev/null | awk '{ print $1 }')$'\n'
   for name in "${names[@]}"; do
     if [[ $offered == *$'\n'"$name"$'\n'* ]]; then
