@@ -69,14 +69,18 @@ system_uri() {
 }
 
 # enter DIR COMMAND: runs the shell command in the chroot DIR, as root, with the mounts that X,
-# D-Bus and the tests need. They are in a mount namespace of the command's own: no one else
-# sees them, and they go when it ends, however it ends; the trap unmounts them in order before.
+# D-Bus and the tests need, and the chroot's root a mount of its own, so that a test can make
+# a namespace of its own inside (tests/ui/with_private_x.sh). They are in a mount namespace of
+# the command's: no one else sees them, and they go when it ends, however it ends; the trap
+# unmounts them before.
 # With APT_CACHE set, that folder is the chroot's cache of downloaded packages.
 enter() {
   cp /etc/resolv.conf "$1/etc/resolv.conf"
   unshare --mount --propagation private -- bash -euo pipefail -c '
     dir=$1
-    trap "umount -R \"\$dir/dev\" \"\$dir/sys\" \"\$dir/proc\" 2>/dev/null || true" EXIT
+    trap "umount -R \"\$dir\" 2>/dev/null || true" EXIT
+    # The chroot its own mount, so that its root is one: unshare inside needs that.
+    mount --bind "$dir" "$dir"
     mount -t proc proc "$dir/proc"
     mount -t sysfs sysfs "$dir/sys"
     mount --rbind /dev "$dir/dev"
