@@ -175,13 +175,17 @@ cp -a "$base" "$clean"
 mkdir "$clean/package"
 cp "$work/package/$package" tests/ui/with_private_x.sh tests/ui/program_starts_under_x.sh \
   build-test/tests/ui/send_wm_delete "$clean/package/"
-# Installed as a user installs it, with what it recommends; then what the check needs.
-APT_CACHE=$root/var/cache/apt/archives enter "$clean" "
-  apt-get install -y -qq ./package/$package >/package/apt.log 2>&1 || { cat /package/apt.log; exit 1; }
+# Installed as a user installs it, with what it recommends; then what the check needs. dpkg
+# need not sync what it writes to a system that is thrown away afterwards.
+APT_CACHE=$root/var/cache/apt/archives enter "$clean" '
+  apt_install() {
+    apt-get -o Dpkg::Options::=--force-unsafe-io install -y -qq "$@" >/package/apt.log 2>&1 ||
+      { cat /package/apt.log; exit 1; }
+  }
+  apt_install ./package/'"$package"'
   spatial-averaging --version
-  apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils >/package/apt.log 2>&1 ||
-    { cat /package/apt.log; exit 1; }
+  apt_install --no-install-recommends xvfb xauth x11-utils
   /package/with_private_x.sh /package/program_starts_under_x.sh /usr/bin/spatial-averaging \
     /package/send_wm_delete
-"
+'
 echo "$name: the package of this system installs and runs there ($((SECONDS - started)) s)" >&2
