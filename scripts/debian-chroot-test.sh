@@ -35,6 +35,13 @@ base=$cache/debian-13-base
 root=$cache/debian-13-chroot
 clean=$cache/debian-13-clean
 recipe="debootstrap --variant=minbase $suite"
+mkdir -p "$cache"
+# One run at a time: another checkout's would copy its sources over this one's.
+exec 9>"$cache/debian-13.lock"
+if ! flock -n 9; then
+  echo "$name: waiting for another run of these tests to end" >&2
+  flock 9
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$clean"' EXIT
 
@@ -121,7 +128,6 @@ make_base() {
   mv "$new" "$base"
 }
 
-mkdir -p "$cache"
 if [ ! -f "$base/.complete" ] || [ "$(cat "$base/.complete")" != "$recipe" ]; then
   make_base
 fi
