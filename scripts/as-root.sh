@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need root for one command (apt-get, mount, chroot):
 #   as_root COMMAND [ARG...]   runs COMMAND as root: as it is for root, else under sudo.
 #   can_be_root                 succeeds when as_root can run a command: root, or sudo there.
