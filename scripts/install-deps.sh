@@ -9,7 +9,8 @@
 # are missing and that root or sudo is needed to install them, and fails.
 # Where Debian releases name a package differently, the lists give the names as NEW|OLD: the
 # first name this system's archive offers is the one meant (Debian 13 has Qt's SVG image plugin
-# in qt6-svg-plugins, Debian 12 in libqt6svg6).
+# in qt6-svg-plugins, Debian 12 in libqt6svg6); each name may name its architecture, as in
+# 'qt6-svg-plugins:arm64|libqt6svg6:arm64'.
 set -euo pipefail
 here=${BASH_SOURCE[0]%/*}
 [ "$here" != "${BASH_SOURCE[0]}" ] || here=.

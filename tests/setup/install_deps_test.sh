@@ -49,7 +49,7 @@ cat >"$dir/bin/apt-cache" <<FAKE
 shift
 while read -r package; do
   for name in "\$@"; do
-    [ "\$package" = "\$name" ] && echo " \$package | 1.0 | mirror stable/main amd64 Packages"
+    [ "\$package" = "\${name%%:*}" ] && echo " \$name | 1.0 | mirror stable/main amd64 Packages"
   done
 done <"$dir/lists"
 exit 0
@@ -138,6 +138,12 @@ check "a release without it" "" -- run
 check "no lists fetched" "qt6-svg-plugins" -- run
 head -n 1 "$dir/calls" | grep -q " update" ||
   fail "the lists are not fetched before the package is chosen: $(cat "$dir/calls")"
+cp "$dir/archive" "$dir/lists"
+grep -v '^qt6-svg-plugins arm64' "$dir/setup" >"$dir/state"
+check "for arm64, where the release has the plugin's package" "qt6-svg-plugins:arm64" -- \
+  only 'qt6-svg-plugins:arm64|libqt6svg6:arm64'
+grep -vx 'qt6-svg-plugins' "$dir/archive" >"$dir/lists"
+check "for arm64, where it has not" "" -- only 'qt6-svg-plugins:arm64|libqt6svg6:arm64'
 cp "$dir/archive" "$dir/lists"
 
 # This machine, where the test command has installed what it needs: nothing runs, with the
