@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # Builds the program, its tests and benchmarks in build-test/ and runs every test; then builds the
 # tests again in build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# them there, where any report fails the run; then builds for arm64 and Windows and runs those
+# them there, where any report fails the run; on Debian 12, then both of these again on Debian 13
+# in a chroot (scripts/debian-chroot-test.sh); last, builds for arm64 and Windows and runs those
 # tests under qemu-user and wine. (./run.sh builds the program alone, in build/.)
-#   ./test.sh          all of that
-#   ./test.sh --cross  the arm64 and Windows builds and tests alone
+#   ./test.sh            all of that
+#   ./test.sh --native   the release and sanitized builds and their tests alone
+#   ./test.sh --debian-13  the Debian 13 chroot's tests alone
+#   ./test.sh --cross    the arm64 and Windows builds and tests alone
 set -euo pipefail
 cd "$(dirname "$0")"
 cross() {
   scripts/cross-test.sh arm64
   scripts/cross-test.sh windows
 }
-if [ "${1:-}" = --cross ]; then
-  cross
-  exit 0
-fi
+# A system older than Debian 13 tests on Debian 13 too.
+debian_13() {
+  local version
+  version=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
+  case $version in
+    debian:1[0-2]) scripts/debian-chroot-test.sh ;;
+  esac
+}
+case "${1:-}" in
+  --cross) cross; exit 0 ;;
+  --debian-13) scripts/debian-chroot-test.sh; exit 0 ;;
+  --native | "") ;;
+  *) echo "usage: $0 [--native|--debian-13|--cross]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh test
 jobs=$(nproc)
 
@@ -25,8 +38,13 @@ ctest --test-dir build-test --output-on-failure --parallel "$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSA_SANITIZE=ON \
   -DSA_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize --parallel "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Qt 6.8 (Debian 13) asks the desktop portal for the colour scheme when it starts on X and, where
+# no session bus answers, keeps the question's watcher to the end: a leak of Qt's own, whose
+# short stacks a suppression cannot tell from the program's. The sanitized run asks no portal.
+QT_NO_XDG_DESKTOP_PORTAL=1 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+[ "${1:-}" = --native ] && exit 0
 
+debian_13
 cross

@@ -30,7 +30,8 @@ arm64() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   fi
   install g++-aarch64-linux-gnu qemu-user qt6-base-dev qt6-base-dev:arm64 \
-    qt6-qpa-plugins:arm64 libqt6svg6:arm64 libgtest-dev:arm64 libx11-dev:arm64
+    qt6-qpa-plugins:arm64 'qt6-svg-plugins:arm64|libqt6svg6:arm64' libgtest-dev:arm64 \
+    libx11-dev:arm64
   cmake -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" -DSA_BUILD_BENCHMARKS=OFF

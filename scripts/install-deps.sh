@@ -7,11 +7,18 @@
 # the one named, or for all architectures. When nothing is missing, apt-get does not run.
 # Without root, apt-get runs under sudo; where there is no sudo, the script says which packages
 # are missing and that root or sudo is needed to install them, and fails.
+# Where Debian releases name a package differently, the lists give the names as NEW|OLD: the
+# first name this system's archive offers is the one meant (Debian 13 has Qt's SVG image plugin
+# in qt6-svg-plugins, Debian 12 in libqt6svg6); each name may name its architecture, as in
+# 'qt6-svg-plugins:arm64|libqt6svg6:arm64'.
 set -euo pipefail
+here=${BASH_SOURCE[0]%/*}
+[ "$here" != "${BASH_SOURCE[0]}" ] || here=.
+source "$here/as-root.sh"
 
 run_packages=(
   g++ cmake make
-  qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 fonts-dejavu-core fonts-wine
+  qt6-base-dev qt6-qpa-plugins qt6-wayland 'qt6-svg-plugins|libqt6svg6' fonts-dejavu-core fonts-wine
 )
 test_packages=(
   "${run_packages[@]}"
@@ -20,6 +27,7 @@ test_packages=(
   orca speech-dispatcher openbox xdotool
   x11-xserver-utils
   desktop-file-utils dpkg-dev file lintian appstream
+  orca speech-dispatcher openbox bsdutils
 )
 
 usage() {
@@ -37,35 +45,66 @@ case "${1:-}" in
   *) usage ;;
 esac
 
+# The name an entry NEW|OLD means: the first of which the archive's lists have a version (the
+# first when it is installed, without asking apt); none where the lists have none, as where
+# they are not fetched yet.
+resolve() {
+  local name offered
+  local -a names
+  IFS='|' read -r -a names <<<"$1"
+  if [ ${#names[@]} -eq 1 ] ||
+    dpkg-query -W -f='${db:Status-Status}\n' "${names[0]}" 2>/dev/null | grep -qx installed; then
+    echo "${names[0]}"
+    return
+  fi
+  offered=$'\n'$(apt-cache madison "${names[@]}" 2>/dev/null | awk '{ print $1 }')$'\n'
+  for name in "${names[@]}"; do
+    if [[ $offered == *$'\n'"$name"$'\n'* ]]; then
+      echo "$name"
+      return
+    fi
+  done
+}
+
 # One line per installed architecture of each name: "name arch status". With a second
 # architecture added, a package of both has two lines, one of which may be missing.
 native=$(dpkg --print-architecture)
-names=("${packages[@]%%:*}")
-status=$'\n'$(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Status}\n' "${names[@]}" \
-  2>/dev/null || true)$'\n'
-missing=()
+unresolved=()
+resolved=()
 for package in "${packages[@]}"; do
-  name=${package%%:*}
-  arch=$native
-  [ "$name" = "$package" ] || arch=${package#*:}
-  [[ "$status" == *$'\n'"$name $arch installed"$'\n'* ||
-     "$status" == *$'\n'"$name all installed"$'\n'* ]] || missing+=("$package")
+  name=$(resolve "$package")
+  if [ -n "$name" ]; then resolved+=("$name"); else unresolved+=("$package"); fi
 done
+missing=("${unresolved[@]}")
+if [ ${#resolved[@]} -gt 0 ]; then
+  names=("${resolved[@]%%:*}")
+  status=$'\n'$(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Status}\n' \
+    "${names[@]}" 2>/dev/null || true)$'\n'
+  for package in "${resolved[@]}"; do
+    name=${package%%:*}
+    arch=$native
+    [ "$name" = "$package" ] || arch=${package#*:}
+    [[ "$status" == *$'\n'"$name $arch installed"$'\n'* ||
+       "$status" == *$'\n'"$name all installed"$'\n'* ]] || missing+=("$package")
+  done
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Installing them needs root or sudo, and neither is available here. Install them as" >&2
-    echo "root, for instance: apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  as_root=(sudo)
+if ! can_be_root; then
+  echo "These Debian packages are missing: ${missing[*]//|/ or }" >&2
+  echo "Installing them needs root or sudo, and neither is available here. Install them as" >&2
+  echo "root, for instance: apt-get install ${missing[*]%%|*}" >&2
+  exit 1
 fi
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]//|/ or }"
 # sudo resets the environment, so the setting goes on the command itself.
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# With the archive's lists fetched, each name is the one this release offers.
+install=()
+for package in "${missing[@]}"; do
+  name=$(resolve "$package")
+  install+=("${name:-${package##*|}}")
+done
+as_root env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -o DPkg::Lock::Timeout=600 -y -qq --no-install-recommends "${install[@]}"

@@ -4,7 +4,9 @@
 # that root or sudo is needed and fails without installing; with sudo it passes the
 # non-interactive setting on sudo's own command line. On a set-up machine with a second
 # architecture it calls no apt-get, and it installs exactly the packages missing for the
-# architecture meant. Last, on this machine, set up by the test command, it calls no apt-get.
+# architecture meant. Where releases name a package differently, it installs the name that the
+# archive offers, after fetching the archive's lists where there are none. Last, on this
+# machine, set up by the test command, it calls no apt-get.
 set -u
 script=$1
 bash=$(command -v bash)
@@ -34,11 +36,29 @@ cat >"$dir/bin/id" <<'FAKE'
 #!/bin/bash
 echo 1000
 FAKE
+# The names the archive offers, one a line: $dir/archive, which apt-get update fetches into
+# $dir/lists, from which apt-cache madison tells the versions the archive has of a name.
 cat >"$dir/bin/apt-get" <<FAKE
 #!/bin/bash
 echo "apt-get (DEBIAN_FRONTEND=\${DEBIAN_FRONTEND:-}) \$*" >>"$dir/calls"
+[ "\$1" != update ] || $(command -v cp) "$dir/archive" "$dir/lists"
+FAKE
+cat >"$dir/bin/apt-cache" <<FAKE
+#!/bin/bash
+[ "\$1" = madison ] || exit 1
+shift
+while read -r package; do
+  for name in "\$@"; do
+    [ "\$package" = "\${name%%:*}" ] && echo " \$name | 1.0 | mirror stable/main amd64 Packages"
+  done
+done <"$dir/lists"
+exit 0
 FAKE
 chmod +x "$dir/bin/"*
+# An archive that offers every name the script lists, with its lists fetched.
+sed -n '/^run_packages=(/,/^)/p; /^test_packages=(/,/^)/p' "$script" | grep -v '[()]' |
+  tr -d "'" | tr -s ' |\n' '\n' | grep -v '^$' >"$dir/archive"
+cp "$dir/archive" "$dir/lists"
 
 # No sudo on the PATH.
 PATH="$dir/bin" "$bash" "$script" run >"$dir/out" 2>&1
@@ -67,8 +87,7 @@ grep -q "^sudo env DEBIAN_FRONTEND=noninteractive apt-get install .*libgtest-dev
 
 # A set-up machine with arm64 added: what is for both architectures has a line for each, and
 # fonts-wine, for all, one line. Nothing is missing, so nothing runs.
-packages=$(sed -n '/^run_packages=(/,/^)/p; /^test_packages=(/,/^)/p' "$script" |
-  grep -v '[()]' | tr -s ' \n' '\n' | grep -v '^$')
+packages=$(cat "$dir/archive")
 [[ "$packages" == *lintian* && "$packages" == *qt6-base-dev* ]] ||
   fail "the script's package lists are not found: $packages"
 for package in $packages; do
@@ -108,6 +127,24 @@ check "installed for arm64 only" "cmake" -- run
 printf 'lintian amd64 config-files\n' >>"$dir/state"
 grep -v '^lintian amd64 installed' "$dir/state" >"$dir/state2" && mv "$dir/state2" "$dir/state"
 check "removed, its configuration kept" "cmake lintian" -- test
+
+# Debian 13 has Qt's SVG plugin in qt6-svg-plugins; Debian 12 in libqt6svg6, and no
+# qt6-svg-plugins. Its library installed does not stand in for the plugin's package.
+grep -v '^qt6-svg-plugins ' "$dir/setup" >"$dir/state"
+check "a release with the plugin's package" "qt6-svg-plugins" -- run
+grep -vx 'qt6-svg-plugins' "$dir/archive" >"$dir/lists"
+check "a release without it" "" -- run
+: >"$dir/lists"
+check "no lists fetched" "qt6-svg-plugins" -- run
+head -n 1 "$dir/calls" | grep -q " update" ||
+  fail "the lists are not fetched before the package is chosen: $(cat "$dir/calls")"
+cp "$dir/archive" "$dir/lists"
+grep -v '^qt6-svg-plugins arm64' "$dir/setup" >"$dir/state"
+check "for arm64, where the release has the plugin's package" "qt6-svg-plugins:arm64" -- \
+  only 'qt6-svg-plugins:arm64|libqt6svg6:arm64'
+grep -vx 'qt6-svg-plugins' "$dir/archive" >"$dir/lists"
+check "for arm64, where it has not" "" -- only 'qt6-svg-plugins:arm64|libqt6svg6:arm64'
+cp "$dir/archive" "$dir/lists"
 
 # This machine, where the test command has installed what it needs: nothing runs, with the
 # real dpkg and only apt-get and sudo standing in.

@@ -19,11 +19,16 @@ fail() { echo "FAIL: $*"; exit 1; }
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 
 # The files a clone holds: those git tracks, and new ones it does not ignore, as they are now.
+# Sources that are no clone (unpacked, or where git is not installed) are copied whole but for
+# their build folders.
 copy=$dir/copy
 mkdir "$copy"
-git -C "$source" ls-files -z --cached --others --exclude-standard |
-  (cd "$source" && xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) |
-  tar -C "$source" --null -T - -cf - | tar -C "$copy" -xf - || fail "copying the sources"
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$source" ls-files -z --cached --others --exclude-standard |
+    (cd "$source" && xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh)
+else
+  (cd "$source" && find . \( -path './build*' -o -path ./.git \) -prune -o -type f -printf '%P\0')
+fi | tar -C "$source" --null -T - -cf - | tar -C "$copy" -xf - || fail "copying the sources"
 [ -x "$copy/run.sh" ] || fail "the copy holds no run.sh"
 
 # The sh blocks' lines, each as "command<TAB>comment".

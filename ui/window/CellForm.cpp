@@ -166,11 +166,12 @@ void TForm1::FramePresented() {
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::CreateComponents() {
-  setWindowTitle(QStringLiteral("Spatial Averaging"));
-  // Read as a window named by its title, not as a bare area.
+  // Read as a window named by its title, not as a bare area: made before the title is set,
+  // since setting it may make the toolkit's own accessible interface (Qt 6.8 does).
   MakeAccessible(this, QAccessible::Window, [this](QAccessible::Text kind) {
     return kind == QAccessible::Name ? windowTitle() : QString();
   });
+  setWindowTitle(QStringLiteral("Spatial Averaging"));
   resize(ClientSizeWithin(QMargins()));
   setFont(TahomaFont(10));
   QPalette background = palette();
