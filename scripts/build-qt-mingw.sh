@@ -24,10 +24,7 @@ if [ "${1:-}" = --parallel ] && [ -n "${2:-}" ]; then
 fi
 script=$(realpath "$0")
 
-# Runs a command as root: as it is when this is root, else under sudo.
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/as-root.sh"
 
 # First what the build needs, for the compiler's version is part of the build id.
 needed=()

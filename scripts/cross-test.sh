@@ -16,10 +16,7 @@ jobs=$(nproc)
 # The folder of this machine's own libraries, for Qt's host tools in a cross build.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 
-# Runs a command as root: as it is when this is root, else under sudo.
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/as-root.sh"
 install() {
   scripts/install-deps.sh only "$@"
 }
