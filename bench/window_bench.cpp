@@ -1,5 +1,5 @@
 // The real main window against the floor of its toolkit, shown on whatever display Qt is given
-// (under Xvfb: xvfb-run -a build-test/bench/window_bench).
+// (under Xvfb: xvfb-run -a -s -noreset build-test/bench/window_bench).
 //
 // The floor is a bare shown window whose only work is the same 1 ms timer with an empty handler;
 // beside it the same timer running only the step, on the window's grid and canvas, with nothing
