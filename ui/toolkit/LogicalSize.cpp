@@ -23,6 +23,8 @@ bool TKeepLogicalSize::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::ScreenChangeInternal)
     QMetaObject::invokeMethod(this, &TKeepLogicalSize::Settle, Qt::QueuedConnection);
   if (type == QEvent::Resize && (FRatio == 0 || (ratio == FRatio && !FRestoring))) {
+    FFormerSize = FSize;
+    FFormerRatio = FRatio;
     FSize = FWindow->size();
     FRatio = ratio;
   } else if (type == QEvent::Resize && ratio != FRatio && !FRestoring) {
@@ -39,7 +41,20 @@ bool TKeepLogicalSize::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKeepLogicalSize::Settle() {
-  if (!FRestoring && FWindow->size() == FSize) FRatio = FWindow->devicePixelRatioF();
+  if (FRestoring) return;
+  const qreal ratio = FWindow->devicePixelRatioF();
+  const QSize size = FWindow->size();
+  // Qt 6.8 resizes the window to the old device size before it tells of the new screen: that
+  // resize was the toolkit's, and the size before it is the one to keep.
+  if (ratio != FRatio && FFormerSize.isValid() && size != FFormerSize &&
+      qRound(size.width() * ratio) == qRound(FFormerSize.width() * FFormerRatio) &&
+      qRound(size.height() * ratio) == qRound(FFormerSize.height() * FFormerRatio)) {
+    FSize = FFormerSize;
+    FRatio = ratio;
+    FWindow->resize(FSize);
+    return;
+  }
+  if (size == FSize) FRatio = ratio;
 }
 
 void TKeepLogicalSize::Restore() {
