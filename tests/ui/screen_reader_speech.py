@@ -18,7 +18,23 @@ SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*[\[{]
 WAIT = 120  # seconds for an utterance at most: Orca takes up to 25 s on two busy cores
 QUIET = 10.0  # seconds of running with nothing pressed, in which at most one utterance may come
 REVIEWED_LINES = 8  # the window's lines of controls, and more
-PAUSED = re.compile(r"notification Paused at step (\d+)\.")
+# Orca 43 (Debian 12) says "notification Paused at step 12.", "stop push button." and "...
+# statusbar."; Orca 48 (Debian 13) says "notification", then "Paused at step 12", "stop button."
+# and "... status bar". Both are matched.
+NOTICE = re.compile(r"(?:notification )?(Paused at step (\d+)(?:, every value is 0)?|Running|"
+                    r"New set-up(?:, paused)?)\.?")
+STATUS = r" (?:statusbar|status bar)\.?"
+
+
+def notice(words):
+    """Whether an utterance is the notification of `words` (a pattern)."""
+    return lambda text: bool(re.fullmatch(rf"(?:notification )?{words}\.?", text))
+
+
+def control(name):
+    """Whether an utterance names the control `name` with its role."""
+    return lambda text: bool(re.fullmatch(rf"{re.escape(name)} (?:push button|button|text)\.",
+                                          text))
 
 
 def start_orca(log):
@@ -106,16 +122,15 @@ def hear(orca):
         return index
 
     # Start: Orca finds the window and the control with the focus.
-    if expect("the window at start", lambda t: t == "Spatial Averaging frame.", 0) is None \
-            or expect("the focus at start", lambda t: t == "new setup push button.", 0) is None:
+    if expect("the window at start", lambda t: re.fullmatch(r"Spatial Averaging frame\.?", t),
+              0) is None or expect("the focus at start", control("new setup"), 0) is None:
         return report(failures)
 
     # A Tab round, each control named as a person says it.
     mark = len(orca.heard)
-    for name in ["alpha scale text.", "re-start push button.", "stop push button.",
-                 "go on push button.", "new setup push button."]:
+    for name in ["alpha scale", "re-start", "stop", "go on", "new setup"]:
         press("Tab")
-        if expect(f"Tab to '{name}'", lambda t, n=name: t == n, mark) is None:
+        if expect(f"Tab to '{name}'", control(name), mark) is None:
             return report(failures)
         mark = len(orca.heard)
 
@@ -127,21 +142,22 @@ def hear(orca):
 
     # "stop": the pause, with the step it stopped at.
     press("Tab", "Tab", "Tab")
-    expect("Tab to 'stop'", lambda t: t == "stop push button.", mark)
+    expect("Tab to 'stop'", control("stop"), mark)
     mark = len(orca.heard)
     press("space")
-    told = expect("the pause by 'stop'", PAUSED.fullmatch, mark)
-    step = PAUSED.fullmatch(orca.heard[told][1]).group(1) if told is not None else None
+    told = expect("the pause by 'stop'", notice(r"Paused at step \d+"), mark)
+    step = NOTICE.fullmatch(orca.heard[told][1]).group(2) if told is not None else None
 
     # The status command (Orca+KP_Enter twice): the count and the state as they are now.
     mark = len(orca.heard)
     press("Insert+KP_Enter", "Insert+KP_Enter")
-    expect("the status command", lambda t: t == f"Paused at step {step} statusbar.", mark)
+    expect("the status command", lambda t: re.fullmatch(f"Paused at step {step}{STATUS}", t),
+           mark)
 
     # Flat review, line by line from the focused button down: the count as it is now.
     mark = len(orca.heard)
     press("KP_Subtract")
-    expect("flat review", lambda t: t == "Entering flat review.", mark)
+    expect("flat review", lambda t: t.startswith("Entering flat review"), mark)
 
     def reviewed():
         return any(step in text.split() for text in orca.since(mark))
@@ -157,36 +173,36 @@ def hear(orca):
         failures.append(f"flat review did not show the count {step}: {orca.since(mark)}")
     mark = len(orca.heard)
     press("KP_Subtract")
-    expect("leaving flat review", lambda t: t == "Leaving flat review.", mark)
+    expect("leaving flat review", lambda t: t.startswith("Leaving flat review"), mark)
 
     # "go on", and a new set-up while the run goes.
     mark = len(orca.heard)
     press("Tab")
-    expect("Tab to 'go on'", lambda t: t == "go on push button.", mark)
+    expect("Tab to 'go on'", control("go on"), mark)
     press("space")
-    expect("the run resumed by 'go on'", lambda t: t == "notification Running.", mark)
+    expect("the run resumed by 'go on'", notice("Running"), mark)
     mark = len(orca.heard)
     press("Tab")
-    expect("Tab to 'new setup'", lambda t: t == "new setup push button.", mark)
+    expect("Tab to 'new setup'", control("new setup"), mark)
     press("space")
-    expect("the new set-up", lambda t: t == "notification New set-up.", mark)
+    expect("the new set-up", notice("New set-up"), mark)
 
     # An edit of the alpha field pauses the run.
     mark = len(orca.heard)
     press("Tab")
-    expect("Tab to the alpha field", lambda t: t == "alpha scale text.", mark)
+    expect("Tab to the alpha field", control("alpha scale"), mark)
     press("5")
-    expect("the pause by an edit", PAUSED.fullmatch, mark)
+    expect("the pause by an edit", notice(r"Paused at step \d+"), mark)
 
     # Once each: what the program announced is heard once, however many events Orca saw.
     mark_end = len(orca.heard)
     press("Insert+KP_Enter", "Insert+KP_Enter")
-    expect("the status command after the edit", lambda t: t.endswith("statusbar."), mark_end)
-    notices = [t for t in orca.since(0) if t.startswith("notification ")]
-    for notice in set(notices):
-        if notices.count(notice) > 1 and not PAUSED.fullmatch(notice):
-            failures.append(f"'{notice}' was said {notices.count(notice)} times")
-    if len([t for t in notices if PAUSED.fullmatch(t)]) != 2:
+    expect("the status command after the edit", lambda t: re.search(f"{STATUS}$", t), mark_end)
+    notices = [NOTICE.fullmatch(t).group(1) for t in orca.since(0) if NOTICE.fullmatch(t)]
+    for told in set(notices):
+        if notices.count(told) > 1:
+            failures.append(f"'{told}' was said {notices.count(told)} times")
+    if len([t for t in notices if t.startswith("Paused")]) != 2:
         failures.append(f"two pauses, told as {notices}")
 
     # No name is read with punctuation first.
