@@ -23,7 +23,7 @@ run_packages=(
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils libx11-dev dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  xvfb xauth x11-utils x11-apps libx11-dev dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher openbox xdotool x11-xserver-utils
   desktop-file-utils dpkg-dev file lintian appstream
 )

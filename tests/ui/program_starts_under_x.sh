@@ -32,7 +32,8 @@ fi
 echo "window appeared"
 
 # The run goes: the window's picture changes twice (once it may change from what the server
-# showed before the first frame to the set-up).
+# showed before the first frame to the set-up). xwd is in Debian's x11-apps.
+command -v xwd >/dev/null || { echo "no xwd to read the window's picture with"; exit 1; }
 picture() { xwd -silent -name "Spatial Averaging" 2>/dev/null | md5sum; }
 empty=$(md5sum </dev/null)
 last=$empty
