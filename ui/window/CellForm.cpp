@@ -86,9 +86,7 @@ TForm1::TForm1(QWidget* parent)
   CellImage->SetOnFirstShown([this] { Timer1->SetHeld(false); });
   connect(&FFrames, &TFrameClock::Presented, this, &TForm1::FramePresented);
   // The run starts going; there is nothing to tell before anyone listens.
-  Timer1->SetEnabled(true);
-  FRun = TRun::Running;
-  RunStateChanged();
+  ChangeRun(TRun::Running, TTelling::Untold);
   FAnnouncements.Watch(lbl_Steps, QAccessible::Name);
   FAnnouncements.Watch(ZeichenPanel, QAccessible::Description);
   FAnnouncements.Watch(Chart1, QAccessible::Description);

@@ -129,7 +129,7 @@ class TForm1 : public QWidget {
   TFrameClock FFrames;
   TAnnouncements FAnnouncements{FFrames};
   TSpokenStatus FSpoken;
-  TRun FRun = TRun::Paused;
+  TRun FRun = TRun::Paused;  // until the constructor starts the run
   // The layout's size on every screen, a word where a screen cannot hold it, and no frames
   // while no one can see the window.
   TKeepLogicalSize FLogicalSize{this};
