@@ -70,11 +70,13 @@ class Orca:
         self.process = start_orca(log)
         self.log = open(log, encoding="utf-8", errors="replace")
         self.heard = []  # (seconds of the day, text)
+        self.lines = []  # every line of the log
         self.partial = ""
 
     def read(self):
         self.partial += self.log.read()
         *lines, self.partial = self.partial.replace("\r", "").split("\n")
+        self.lines += lines
         for line in lines:
             match = SPEECH.match(line)
             if match:
@@ -91,6 +93,17 @@ class Orca:
                     return index
             if time.monotonic() > end:
                 return None
+            time.sleep(0.05)
+
+    def wait_line(self, pattern, seconds=60):
+        """Waits for a line of the log that `pattern` finds; whether it came."""
+        end = time.monotonic() + seconds
+        while True:
+            self.read()
+            if any(re.search(pattern, line) for line in self.lines):
+                return True
+            if time.monotonic() > end:
+                return False
             time.sleep(0.05)
 
     def since(self, mark):
@@ -124,6 +137,14 @@ def hear(orca):
     # Start: Orca finds the window and the control with the focus.
     if expect("the window at start", lambda t: re.fullmatch(r"Spatial Averaging frame\.?", t),
               0) is None or expect("the focus at start", control("new setup"), 0) is None:
+        return report(failures)
+    # Orca speaks the focus while it still starts; its listeners reach the program's toolkit
+    # later, over the bus. Keys wait until Orca's event loop runs (Orca 43 and 48 say so in
+    # their own words) and an event of the program has reached it.
+    if not orca.wait_line(r"ORCA: (Startup complete notification made|Starting Atspi main event)",
+                          WAIT) or not orca.wait_line(
+                              r"EVENT MANAGER: object:.* for .*\].* in .*Spatial Averaging", WAIT):
+        failures.append("Orca did not finish its start, or no event of the program reached it")
         return report(failures)
 
     # A Tab round, each control named as a person says it.
