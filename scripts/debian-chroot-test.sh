@@ -180,7 +180,7 @@ rm -rf "$clean"
 cp -a "$base" "$clean"
 mkdir "$clean/package"
 cp "$work/package/$package" tests/ui/with_private_x.sh tests/ui/program_starts_under_x.sh \
-  build-test/tests/ui/send_wm_delete "$clean/package/"
+  tests/ui/xvfb.sh build-test/tests/ui/send_wm_delete "$clean/package/"
 # Installed as a user installs it, with what it recommends; then what the check needs. dpkg
 # need not sync what it writes to a system that is thrown away afterwards.
 APT_CACHE=$root/var/cache/apt/archives enter "$clean" '
@@ -190,7 +190,7 @@ APT_CACHE=$root/var/cache/apt/archives enter "$clean" '
   }
   apt_install ./package/'"$package"'
   spatial-averaging --version
-  apt_install --no-install-recommends xvfb xauth x11-utils
+  apt_install --no-install-recommends xvfb xauth x11-utils x11-apps
   /package/with_private_x.sh /package/program_starts_under_x.sh /usr/bin/spatial-averaging \
     /package/send_wm_delete
 '
