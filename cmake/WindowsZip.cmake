@@ -9,8 +9,17 @@ set(stage "${ZIP}.d/${NAME}")
 file(REMOVE_RECURSE "${ZIP}.d")
 file(MAKE_DIRECTORY "${stage}")
 
-# The plugins, by folder: the window's platform and its style.
-set(plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# The plugins, by folder: the window's platform and its style, which Qt 6.4 builds as
+# qwindowsvistastyle and Qt 6.7 on as qmodernwindowsstyle (the Vista style and Windows 11's).
+set(plugins platforms/qwindows.dll)
+foreach(style qwindowsvistastyle qmodernwindowsstyle)
+  if(EXISTS "${QT_PREFIX}/plugins/styles/${style}.dll")
+    list(APPEND plugins styles/${style}.dll)
+  endif()
+endforeach()
+if(NOT plugins MATCHES "styles/")
+  message(FATAL_ERROR "${QT_PREFIX}/plugins/styles holds no Windows style plugin")
+endif()
 set(binaries "${PROGRAM}")
 foreach(plugin IN LISTS plugins)
   get_filename_component(folder "${plugin}" DIRECTORY)
@@ -83,7 +92,7 @@ copy_text(/usr/share/common-licenses/LGPL-3 "${licenses}/LGPL-3.txt")
 copy_text(/usr/share/common-licenses/GPL-3 "${licenses}/GPL-3.txt")
 copy_text("${QT_PREFIX}/BUILD.txt" "${licenses}/Qt-build.txt")
 set(copyrights
-  qt6-base /usr/share/doc/libqt6core6/copyright
+  qt6-base /usr/share/doc/qt6-base-dev/copyright
   gcc-mingw-w64 /usr/share/doc/gcc-mingw-w64-base/copyright
   mingw-w64 /usr/share/doc/mingw-w64-common/copyright)
 # The licence texts that Debian's copyright files name by the folder Debian keeps them in.

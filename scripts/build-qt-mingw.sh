@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the least Qt this program needs for 64-bit Windows (Core, Gui, Widgets, Test; the
-# windows, offscreen and minimal platforms; the windowsvista style) from Debian's own qt6-base
+# windows, offscreen and minimal platforms; the Windows style) from Debian's own qt6-base
 # source, with Debian's MinGW-w64 (posix threads), and installs it into
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/spatial-averaging/qt-<version>-mingw-<build id>
 # where the build id is a digest of how it is built (source version, compiler, configure line,
@@ -41,8 +41,10 @@ if [ ${#needed[@]} -gt 0 ]; then
     apt-get install -y -qq --no-install-recommends "${needed[@]}" >&2
 fi
 
-version=$(dpkg-query -W -f='${source:Version}' libqt6core6:amd64 2>/dev/null ||
-  dpkg-query -W -f='${source:Version}' libqt6core6)
+# The host Qt's source version, read from the package of its headers, whose name every release keeps
+# (its libraries' package is libqt6core6 on Debian 12, libqt6core6t64 from Debian 13 on).
+version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev:amd64 2>/dev/null ||
+  dpkg-query -W -f='${source:Version}' qt6-base-dev)
 upstream=${version%%+*}
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 compiler=x86_64-w64-mingw32-g++-posix
