@@ -15,6 +15,7 @@
 #include "CellImage.h"
 #include "FrameClock.h"
 #include "ScaledSupport.h"
+#include "SquareCanvas.h"
 #include "Timer.h"
 #include "WindowTestSupport.h"
 
@@ -260,6 +261,73 @@ TEST(ScaledPanel, FramesThatChangeCellsFarApartShowEachOfThemWhole) {
   ASSERT_NE(shown, before) << "the steps changed nothing on the screen";
   form.CellImage->repaint();
   EXPECT_EQ(shown, OnScreenAt(form, panel));
+}
+
+// An image of 2 x 2 squares and 3 columns and rows of pixels past them, each frame drawn
+// anew in parts: the screen shows, device pixel by device pixel, the picture's pixel under the
+// device pixel's centre, whether the squares are held as records, turned into pixels, or held
+// again, and whatever lies past them row by row.
+TEST(ScaledPanel, EveryRowOfAFrameShowsItsOwnPixels) {
+  QWidget window;
+  window.resize(40, 40);
+  const QRect place(3, 5, 15, 15);
+  auto* image = new TCellImage(&window, kCellPitch);
+  image->setGeometry(place);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_EQ(window.devicePixelRatioF(), ExpectedRatio());
+  TSquareCanvas& canvas = image->Canvas();
+  auto draw = [&](int left, int top, int right, int bottom, TColor pen, TColor brush) {
+    canvas.SetPenWidth(1);
+    canvas.SetPenColor(pen);
+    canvas.SetBrushColor(brush);
+    canvas.Rectangle(left, top, right, bottom);
+  };
+  auto square = [&](int col, int row, TColor pen, TColor brush) {
+    draw(col * kCellPitch, row * kCellPitch, (col + 1) * kCellPitch, (row + 1) * kCellPitch, pen,
+         brush);
+  };
+  const double ratio = window.devicePixelRatioF();
+  auto expectOnScreen = [&](const char* frame) {
+    const QImage& store = *static_cast<QImage*>(window.backingStore()->paintDevice());
+    // The device pixels wholly on the image: the toolkit gives those its edges cut to others.
+    const auto first = [&](int logical) { return static_cast<int>(std::ceil(logical * ratio)); };
+    const auto end = [&](int logical) { return static_cast<int>(std::floor(logical * ratio)); };
+    for (int y = first(place.top()); y < end(place.bottom() + 1); ++y) {
+      for (int x = first(place.left()); x < end(place.right() + 1); ++x) {
+        const int px = static_cast<int>(std::floor((x + 0.5) / ratio)) - place.left();
+        const int py = static_cast<int>(std::floor((y + 0.5) / ratio)) - place.top();
+        const TColor colour = canvas.Pixel(px, py);
+        ASSERT_EQ(store.pixel(x, y), qRgb(colour & 0xFF, (colour >> 8) & 0xFF, colour >> 16))
+            << frame << ": device pixel " << x << ", " << y << " shows " << px << ", " << py;
+      }
+    }
+  };
+  // The frame as it reaches the screen, and painted whole again, as when the window is exposed.
+  auto expectShown = [&](const char* frame) {
+    image->ShowStep(TStepResult{false, 1, 0, 0});
+    QCoreApplication::sendPostedEvents();
+    ASSERT_NO_FATAL_FAILURE(expectOnScreen(frame));
+    image->repaint();
+    ASSERT_NO_FATAL_FAILURE(expectOnScreen(frame));
+  };
+  for (int col = 0; col < 2; ++col)
+    for (int row = 0; row < 2; ++row)
+      square(col, row, 0x102030u * (col + 2 * row + 1), 0x0A0B0Cu * (col + 2 * row + 1));
+  draw(12, 0, 15, 15, GreyColor(90), GreyColor(90));
+  draw(0, 12, 12, 15, GreyColor(150), GreyColor(150));
+  ASSERT_NO_FATAL_FAILURE(expectShown("squares held"));
+  // Past the squares one inside row differs from the others; a square takes other colours.
+  draw(12, 2, 15, 3, clRed, clRed);
+  square(1, 1, clWhite, clGreen);
+  ASSERT_NO_FATAL_FAILURE(expectShown("a row past the squares differs"));
+  // A square becomes pixels, one of its rows other colours.
+  draw(1, 7, 2, 8, canvas.Pixel(1, 7), canvas.Pixel(1, 7));
+  draw(0, 9, 6, 10, 0xC08040u, 0xC08040u);
+  ASSERT_NO_FATAL_FAILURE(expectShown("a square drawn as pixels"));
+  // And is held again, in other colours.
+  square(0, 1, GreyColor(40), GreyColor(200));
+  ASSERT_NO_FATAL_FAILURE(expectShown("the square held again"));
 }
 
 // The chart's frames each add a few segments: the screen holds every one of them, as the

@@ -3,7 +3,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <numeric>
 #include <span>
 
 #include "DevicePixels.h"
@@ -67,6 +66,10 @@ void TCellImage::TakeFrame() {
   FTakenChange = UnionOfRects(std::move(changes));
   // Until the screen has been painted once, its pixels are made when it is.
   if (!FPreparedValid || !FShown) return;
+  // Other lines to prepare: the rows they show are all made anew.
+  const bool newLines = MapLines(*FTaken);
+  if (newLines)
+    FPrepared = QImage(FPrepared.width(), static_cast<int>(FLineRows.size()), QImage::Format_RGB32);
   // At 2 device pixels to a pixel, a frame of the whole panel takes 1.3-1.7 ms to make, longer
   // than the 0.9 ms between two ticks: bands of at most BandDevicePixels on the screen (one at
   // 1, two at 1.5, three at 2) are made one after each tick instead, and the frame is presented
@@ -77,17 +80,18 @@ void TCellImage::TakeFrame() {
   // Whole lines of the rows that changed: one rendering for each run of rows, where each area
   // of a row of squares would set up a rendering and make that row's lines anew (perf of the
   // program at 1, steps 1200-4200: rendering and its allocations 9 % of its time -> 3 %).
-  std::vector<bool> changed(static_cast<std::size_t>(FPrepared.height()));
+  const int pictureRows = FTaken->Height();
+  std::vector<bool> changed(static_cast<std::size_t>(pictureRows), newLines);
   for (const QRect& area : FTakenChange)
     std::fill(changed.begin() + area.top(), changed.begin() + area.bottom() + 1, true);
-  for (int top = 0; top < FPrepared.height();) {
+  for (int top = 0; top < pictureRows;) {
     if (!changed[static_cast<std::size_t>(top)]) {
       ++top;
       continue;
     }
     const int band = top / bandRows;
     int end = top;
-    while (end < std::min(FPrepared.height(), (band + 1) * bandRows) &&
+    while (end < std::min(pictureRows, (band + 1) * bandRows) &&
            changed[static_cast<std::size_t>(end)])
       ++end;
     if (FPendingBands.size() <= static_cast<std::size_t>(band))
@@ -160,15 +164,37 @@ void TCellImage::RenderDevicePixels(const TSquareCanvas& picture, const QTransfo
   }
 }
 
+bool TCellImage::MapLines(const TSquareCanvas& picture) {
+  picture.LikeRows(FLikeRows);
+  if (FLikeRows.size() == FLineOf.size() &&
+      std::equal(FLikeRows.begin(), FLikeRows.end(), FLineOf.begin(), [&](int like, int line) {
+        return like == FLineRows[static_cast<std::size_t>(line)];
+      }))
+    return false;
+  FLineOf.resize(FLikeRows.size());
+  FLineRows.clear();
+  for (std::size_t y = 0; y < FLikeRows.size(); ++y) {
+    const auto like = static_cast<std::size_t>(FLikeRows[y]);
+    if (like == y) FLineRows.push_back(static_cast<int>(y));
+    FLineOf[y] = like == y ? static_cast<int>(FLineRows.size()) - 1 : FLineOf[like];
+  }
+  return true;
+}
+
 void TCellImage::RenderPrepared(const TSquareCanvas& picture, const QRect& area) {
+  // The lines of a run of rows lie together, but for a row of squares' last rim, which shares
+  // the line of its first: all lines from the first to the last any row shows are made.
+  const auto rows = std::span<const int>(FLineOf).subspan(static_cast<std::size_t>(area.top()),
+                                                          static_cast<std::size_t>(area.height()));
+  const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
   const auto wordsPerLine =
       static_cast<std::size_t>(FPrepared.bytesPerLine()) / sizeof(std::uint32_t);
   picture.Render(
-      reinterpret_cast<std::uint32_t*>(FPrepared.scanLine(area.top())) + area.left(), wordsPerLine,
+      reinterpret_cast<std::uint32_t*>(FPrepared.scanLine(*first)) + area.left(), wordsPerLine,
       std::span<const int>(FPreparedCols)
           .subspan(static_cast<std::size_t>(area.left()), static_cast<std::size_t>(area.width())),
-      std::span<const int>(FPictureRows)
-          .subspan(static_cast<std::size_t>(area.top()), static_cast<std::size_t>(area.height())));
+      std::span<const int>(FLineRows).subspan(static_cast<std::size_t>(*first),
+                                              static_cast<std::size_t>(*last - *first + 1)));
 }
 
 bool TCellImage::PaintIntoDevice(QPainter& painter, const QRegion& region,
@@ -188,14 +214,14 @@ bool TCellImage::PaintPrepared(QPainter& painter, const QRegion& region) {
     if (FrameInProgress()) return false;
     FPreparedTransform = device->Transform;
     FPreparedRect = device->Transform.mapRect(QRectF(rect())).toAlignedRect();
-    FPrepared = QImage(FPreparedRect.width(), FShown->Height(), QImage::Format_RGB32);
+    MapLines(*FShown);
+    FPrepared =
+        QImage(FPreparedRect.width(), static_cast<int>(FLineRows.size()), QImage::Format_RGB32);
     MapDevicePixels(FPreparedRect.left(), FPreparedRect.width(), FPreparedTransform.m11(),
                     FPreparedTransform.dx(), FShown->Width(), FPreparedCols);
     MapDevicePixels(FPreparedRect.top(), FPreparedRect.height(), FPreparedTransform.m22(),
                     FPreparedTransform.dy(), FShown->Height(), FPreparedRows);
-    FPictureRows.resize(static_cast<std::size_t>(FShown->Height()));
-    std::iota(FPictureRows.begin(), FPictureRows.end(), 0);
-    RenderPrepared(*FShown, FPrepared.rect());
+    RenderPrepared(*FShown, QRect(0, 0, FPrepared.width(), FShown->Height()));
     FPreparedValid = true;
   }
   // Bands already made show the next frame.
@@ -203,8 +229,9 @@ bool TCellImage::PaintPrepared(QPainter& painter, const QRegion& region) {
   for (const QRect& area : device->Pixels& FPreparedRect) {
     const auto words = static_cast<std::size_t>(area.width());
     for (int y = area.top(); y <= area.bottom(); ++y) {
-      const auto* from = reinterpret_cast<const std::uint32_t*>(FPrepared.constScanLine(
-                             FPreparedRows[static_cast<std::size_t>(y - FPreparedRect.top())])) +
+      const int row = FPreparedRows[static_cast<std::size_t>(y - FPreparedRect.top())];
+      const auto* from = reinterpret_cast<const std::uint32_t*>(
+                             FPrepared.constScanLine(FLineOf[static_cast<std::size_t>(row)])) +
                          (area.left() - FPreparedRect.left());
       std::copy(from, from + words, device->Line(y) + area.left());
     }

@@ -69,8 +69,11 @@ class TCellImage : public QWidget {
   // Renders the picture into the 32-bit image the painter paints on, at that image's own
   // pixels; false where the painter paints on anything else.
   bool PaintIntoDevice(QPainter& painter, const QRegion& region, const TSquareCanvas& picture);
-  // Renders `picture` into the prepared lines at `area`: prepared columns, picture rows.
+  // Renders `picture` into the prepared lines that show `area`: prepared columns, picture rows.
   void RenderPrepared(const TSquareCanvas& picture, const QRect& area);
+  // Gives each of `picture`'s rows the prepared line that shows it, one line for rows that are
+  // alike; whether that changed which lines there are.
+  bool MapLines(const TSquareCanvas& picture);
   // Renders `picture` at the device pixels `area`, the widget lying on them by `transform`,
   // into `image`, whose first pixel is the device pixel `origin`.
   void RenderDevicePixels(const TSquareCanvas& picture, const QTransform& transform,
@@ -90,13 +93,18 @@ class TCellImage : public QWidget {
   // Each prepared column and device row keeps the picture's column and row it shows: a frame
   // would otherwise work them out anew for each of its areas, a tenth of the window's time at 2
   // device pixels to a pixel (perf, window_bench); and a line for each picture row rather than
-  // each device row halves what a frame makes there.
+  // each device row halves what a frame makes there. Rows that are alike (the rims' and the
+  // insides' of a row of squares) share one line, 136 lines for 404: a frame that changes every
+  // row makes them in 47 µs instead of 77 at 1 device pixel to a pixel, 125 instead of 141 at 2
+  // (panel_bench BM_RenderPreparedLikeLines against BM_RenderPreparedLines, medians of 10).
   QImage FPrepared;
   QTransform FPreparedTransform;
   QRect FPreparedRect;
   std::vector<int> FPreparedCols;
   std::vector<int> FPreparedRows;
-  std::vector<int> FPictureRows;  // 0, 1, 2, ..: each prepared line shows its own row
+  std::vector<int> FLineOf;    // for each picture row, the prepared line that shows it
+  std::vector<int> FLineRows;  // for each prepared line, the picture row it shows
+  std::vector<int> FLikeRows;
   bool FPreparedValid = false;
   // The prepared lines still to make, a band of areas each, the last first; what the frame
   // repaints, in pixels of the widget; whether the frame waits for them.
