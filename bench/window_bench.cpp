@@ -5,11 +5,13 @@
 // beside it the same timer running only the step, on the window's grid and canvas, with nothing
 // shown; and the step again while a widget of the count label's size and place is repainted at
 // the frame rate, and nothing else: the least any window pays that shows a number changing in
-// every frame. Floor, step, step with frames and main window take turns, twice each, and for
+// every frame; and that with a widget of the panel's inside repainted whole too, in one colour:
+// the least for a panel that changes everywhere, as it does for the first few thousand steps
+// after a set-up. Floor, step, step with frames and main window take turns, twice each, and for
 // each the bench prints ticks (steps) per second, the share of one core the process used, ticks
 // lost (expirations merged into a later one because the loop was busy) and the longest gap
 // between two handled ticks; the main window's share less the step's is the display's own cost,
-// and less the step's with frames its cost above that least. Five runs of 1000 steps from a new
+// and less the step's with frames its cost above each least. Five runs of 1000 steps from a new
 // set-up then measure the rate while the chart grows.
 //
 // Then three runs of 3000 steps from a new set-up, while the picture changes everywhere: ticks
@@ -212,17 +214,26 @@ int main(int argc, char** argv) {
   TFrameFloor frameFloor(&bare);
   frameFloor.setGeometry(sa::design::lbl_Steps.Left, sa::design::lbl_Steps.Top,
                          sa::design::lbl_Steps.Width, sa::design::lbl_Steps.Height);
+  // And one of the panel's inside at its place, whose every pixel the frame changes too.
+  TFrameFloor panelFloor(&bare);
+  panelFloor.setGeometry(sa::design::ZeichenPanel.Left + sa::design::PanelEdge,
+                         sa::design::ZeichenPanel.Top + sa::design::PanelEdge,
+                         sa::design::PanelInside, sa::design::PanelInside);
+  bool panelFrames = false;
   QTimer frameTimer;
   frameTimer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&frameTimer, &QTimer::timeout, [&] {
     ++frameFloor.Frame;
     frameFloor.update();
+    if (!panelFrames) return;
+    ++panelFloor.Frame;
+    panelFloor.update();
   });
 
   sa::TForm1 form;
   form.SetRunning(false);
 
-  Figures floor, stepOnly, stepFrames, real;
+  Figures floor, stepOnly, stepFrames, stepPanelFrames, real;
   for (int round = 0; round < Rounds; ++round) {
     bare.show();
     RunUntil([&] { return bare.isVisible(); });
@@ -233,6 +244,9 @@ int main(int argc, char** argv) {
     stepOnly.Add(Measure(stepTimer, PhaseSeconds));
     frameTimer.start(sa::TFrameClock::FrameMilliseconds);
     stepFrames.Add(Measure(stepTimer, PhaseSeconds));
+    panelFrames = true;
+    stepPanelFrames.Add(Measure(stepTimer, PhaseSeconds));
+    panelFrames = false;
     frameTimer.stop();
     stepTimer.SetEnabled(false);
     bare.hide();
@@ -297,6 +311,7 @@ int main(int argc, char** argv) {
   floor.Print("floor: bare window, empty handler");
   stepOnly.Print("the step alone, nothing shown");
   stepFrames.Print("the step, a count-sized repaint");
+  stepPanelFrames.Print("the step, count and panel repainted");
   real.Print("main window, steady");
   std::printf("%-34s %7.3f x the floor's rate  %+5.1f points of one core\n",
               "main window against floor", real.Rate() / floor.Rate(),
@@ -309,6 +324,12 @@ int main(int argc, char** argv) {
   std::printf("%-34s %7.3f x its rate          %+5.1f points of one core\n",
               "display above that least", real.Rate() / stepFrames.Rate(),
               real.CpuPercent() - stepFrames.CpuPercent());
+  std::printf("%-34s %7.3f x the step's rate   %+5.1f points of one core\n",
+              "and with a panel-sized paint", stepPanelFrames.Rate() / stepOnly.Rate(),
+              stepPanelFrames.CpuPercent() - stepOnly.CpuPercent());
+  std::printf("%-34s %7.3f x its rate          %+5.1f points of one core\n",
+              "display above that least", real.Rate() / stepPanelFrames.Rate(),
+              real.CpuPercent() - stepPanelFrames.CpuPercent());
   early.PrintRate("steps 1-100 (chart almost empty)");
   late.PrintRate("steps 900-999 (chart 900+ segments)");
   changing.PrintRate("steps 1-3000, 3 runs");
