@@ -31,18 +31,9 @@ else
   program=$target
 fi
 
-# -noreset: the server stays as it is when a client leaves, as wine's programs come and go.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb=$!
-for _ in $(seq 300); do
-  [ -s "$dir/display" ] || ! kill -0 "$xvfb" 2>/dev/null && break
-  sleep 0.1
-done
-[ -s "$dir/display" ] || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$dir/display")"
-# Used only once it answers.
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer"; cat "$dir/xvfb.log"; exit 1; }
+# The server stays as it is when a client leaves, as wine's programs come and go.
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$dir" || exit 1
 unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM QT_SCALE_FACTOR WINEQT_SCALE_FACTOR WAYLAND_DISPLAY
 
 (cd "$dir" && exec "$runner" "${dll_dirs[@]}" "$program") >"$dir/app.log" 2>&1 &

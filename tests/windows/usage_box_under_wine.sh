@@ -27,18 +27,9 @@ fail() {
   exit 1
 }
 
-# -noreset: the server stays as it is when a client leaves, as wine's programs come and go.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb=$!
-for _ in $(seq 300); do
-  [ -s "$dir/display" ] || ! kill -0 "$xvfb" 2>/dev/null && break
-  sleep 0.1
-done
-[ -s "$dir/display" ] || { cat "$dir/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$dir/display")"
-# Used only once it answers.
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { cat "$dir/xvfb.log"; fail "Xvfb does not answer"; }
+# The server stays as it is when a client leaves, as wine's programs come and go.
+. "$(dirname "$0")/../ui/xvfb.sh"
+start_xvfb "$dir" || exit 1
 unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
 
 dropped='C:\users\Public\a picture.png'
