@@ -186,6 +186,7 @@ void TCellImage::RenderPrepared(const TSquareCanvas& picture, const QRect& area)
   // the line of its first: all lines from the first to the last any row shows are made.
   const auto rows = std::span<const int>(FLineOf).subspan(static_cast<std::size_t>(area.top()),
                                                           static_cast<std::size_t>(area.height()));
+  if (rows.empty()) return;
   const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
   const auto wordsPerLine =
       static_cast<std::size_t>(FPrepared.bytesPerLine()) / sizeof(std::uint32_t);
