@@ -104,7 +104,7 @@ class TCellImage : public QWidget {
   std::vector<int> FPreparedRows;
   std::vector<int> FLineOf;    // for each picture row, the prepared line that shows it
   std::vector<int> FLineRows;  // for each prepared line, the picture row it shows
-  std::vector<int> FLikeRows;
+  std::vector<int> FLikeRows;  // which rows are alike, as MapLines last asked
   bool FPreparedValid = false;
   // The prepared lines still to make, a band of areas each, the last first; what the frame
   // repaints, in pixels of the widget; whether the frame waits for them.
