@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "Application.h"
+#include "ErrorBoxApplication.h"
 #include "CellForm.h"
 #include "CommandLine.h"
 #include "DisplayGuard.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "CountLabel.h"
-#include "Fonts.h"
+#include "TahomaFont.h"
 #include "WidgetBench.h"
 
 namespace {

@@ -41,7 +41,7 @@
 #include <functional>
 #include <vector>
 
-#include "Application.h"
+#include "ErrorBoxApplication.h"
 #include "CellForm.h"
 #include "CellGrid.h"
 #include "CellImage.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "../ui/UiTestSupport.h"
-#include "Application.h"
+#include "ErrorBoxApplication.h"
 #include "CellForm.h"
 #include "Chart.h"
 #include "ResidentMemory.h"

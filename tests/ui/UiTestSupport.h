@@ -10,7 +10,7 @@
 #include <QWindow>
 #include <functional>
 
-#include "Application.h"
+#include "ErrorBoxApplication.h"
 
 namespace sa::test {
 

@@ -34,13 +34,29 @@ inline QRect Place(const design::TPlace& place) {
 }
 inline QPoint Place(const design::TPoint& place) { return QPoint(place.Left, place.Top); }
 
-// Runs the event loop until the frame that shows what the handlers left has gone out whole,
-// then paints what it asked for: the screen then shows the window's latest state.
+// The run's steps since its set-up, as it is now.
+inline int Steps(TForm1& form) { return form.Run().State().StepCount; }
+
+// Runs the event loop until a frame has taken the run's latest state and sent it to the screen:
+// the window then shows the run as it is. Only for a window that is shown and can be seen.
 inline bool ShowPendingFrames(TForm1& form) {
-  const bool shown =
-      ProcessUntil([&] { return !form.Frames().Waiting() && !form.CellImage->FrameInProgress(); });
-  QCoreApplication::sendPostedEvents();
-  return shown;
+  return ProcessUntil([&] {
+    return form.ShownVersion() == form.Run().State().Version && !form.Frames().Waiting();
+  });
+}
+
+// `steps` steps of the run, each as a tick of its timer makes it, and the frame that shows them.
+inline bool StepAndShow(TForm1& form, int steps = 1) {
+  for (int i = 0; i < steps; ++i) form.Run().StepNow();
+  return ShowPendingFrames(form);
+}
+
+// Gives every cell the value `value`.
+inline void SetAllStates(TForm1& form, TExtended value) {
+  form.Run().WithGrid([&](TCellGrid& grid, TSquareCanvas&) {
+    for (int row = 0; row < grid.RowCount(); ++row)
+      for (int col = 0; col < grid.ColCount(); ++col) grid.Cells(col, row).SetState(value);
+  });
 }
 
 }  // namespace sa::test

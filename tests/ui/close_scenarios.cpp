@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Application.h"
+#include "ErrorBoxApplication.h"
 #include "CellForm.h"
 #include "Timer.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "CountLabel.h"
-#include "Fonts.h"
+#include "TahomaFont.h"
 #include "FormDesign.h"
 #include "UiTestSupport.h"
 

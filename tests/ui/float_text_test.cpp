@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FloatText.h"
+#include "TextToReal.h"
 
 namespace sa {
 namespace {

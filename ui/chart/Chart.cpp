@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "Accessibility.h"
-#include "DevicePixels.h"
-#include "Fonts.h"
+#include "DeviceImage.h"
+#include "TahomaFont.h"
 
 namespace sa {
 namespace {
@@ -77,15 +77,7 @@ bool ClipSegment(long double& x0, long double& y0, long double& x1, long double&
 
 }  // namespace
 
-TChart::TChart(QWidget* parent, TFrameClock* frames)
-    : QWidget(parent),
-      FFrameRequest(
-          frames, [this] { FTakenEnd = FElements.size(); },
-          [this] {
-            update(TakenChange());
-            FShownEnd = FTakenEnd;
-            FClearedSinceShown = false;
-          }) {
+TChart::TChart(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   FScaleFont = TahomaFont(11);
@@ -100,8 +92,7 @@ TChart::TChart(QWidget* parent, TFrameClock* frames)
 }
 
 QString TChart::LatestPoint() const {
-  const std::size_t shown = std::min(FShownEnd, FElements.size());
-  for (std::size_t i = shown; i-- > 0;) {
+  for (std::size_t i = FElements.size(); i-- > 0;) {
     if (!FElements[i].IsLine) continue;
     return QStringLiteral("The latest point: %1 across, %2 up. ")
         .arg(QString::number(FElements[i].X, 'g', 6), QString::number(FElements[i].Y, 'g', 6));
@@ -133,14 +124,14 @@ void TChart::Append(const TElement& element) {
   FLastY = element.Y;
 }
 
-QRect TChart::TakenChange() const {
+QRect TChart::ChangeSinceShown() const {
   // And a pixel around it: at a fractional scale a device pixel can straddle its edge, and the
   // toolkit's clip of the area alone may leave out one that shows a pixel within.
   const auto around = [this](const QRect& area) { return area.adjusted(-1, -1, 1, 1) & rect(); };
   const QRect area = PlotArea();
-  if (FClearedSinceShown || FTakenEnd < FShownEnd) return around(area);
+  if (FClearedSinceShown || FElements.size() < FShownEnd) return around(area);
   QRectF change;
-  for (std::size_t i = FShownEnd; i < FTakenEnd; ++i) {
+  for (std::size_t i = FShownEnd; i < FElements.size(); ++i) {
     const TElement& element = FElements[i];
     if (!element.IsLine) continue;
     const QPointF from =
@@ -170,7 +161,10 @@ void TChart::MoveTo(double x, double y) { Append({false, x, y, FDataColor, FLine
 void TChart::DrawTo(double x, double y) { Append({true, x, y, FDataColor, FLineWidth}); }
 
 void TChart::Show() {
-  if (isVisible()) FFrameRequest.Request();
+  if (!isVisible()) return;
+  update(ChangeSinceShown());
+  FShownEnd = FElements.size();
+  FClearedSinceShown = false;
 }
 
 void TChart::resizeEvent(QResizeEvent* event) {
@@ -347,9 +341,7 @@ void TChart::paintEvent(QPaintEvent* event) {
     const QPointF origin = device->Transform.map(QPointF(0, 0));
     const QPoint whole(static_cast<int>(std::floor(origin.x())),
                        static_cast<int>(std::floor(origin.y())));
-    // The screen shows the elements up to the last frame's; anything else all of them.
-    SyncPicture(device->Transform.m11(), origin - QPointF(whole),
-                PaintsOnScreen(painter) ? FShownEnd : FElements.size());
+    SyncPicture(device->Transform.m11(), origin - QPointF(whole), FElements.size());
     for (const QRect& area : device->Pixels) {
       const QRect from = area.translated(-whole) & FPicture.rect();
       for (int y = from.top(); y <= from.bottom(); ++y) {

@@ -7,7 +7,6 @@
 
 #include "Canvas.h"
 #include "ChartScale.h"
-#include "FrameClock.h"
 
 namespace sa {
 
@@ -24,8 +23,7 @@ class TChart : public QWidget {
   static constexpr int TopRim = 20;
   static constexpr int BottomRim = 40;
 
-  // Redraws in the frames of `frames`; without a clock, at each Show.
-  explicit TChart(QWidget* parent, TFrameClock* frames = nullptr);
+  explicit TChart(QWidget* parent);
 
   TChartScale& XScale() { return FXScale; }
   TChartScale& YScale() { return FYScale; }
@@ -42,7 +40,8 @@ class TChart : public QWidget {
   TColor DataColor() const { return FDataColor; }
   // Adds a line from the pen position to (x, y); nothing is drawn before the next Show.
   void DrawTo(double x, double y);
-  // When the control is visible, redraws the plot from all elements at the next frame.
+  // When the control is visible, repaints what the elements added since the last Show (or a
+  // clearing) change.
   void Show();
 
   std::size_t ElementCount() const { return FElements.size(); }
@@ -87,9 +86,9 @@ class TChart : public QWidget {
   void SyncPicture(qreal ratio, QPointF fraction, std::size_t end);
   // Brings `area` (in pixels of the control) of the device picture up to date with the art.
   void ScaleArt(const QRect& area);
-  // What the elements the last frame took change on the screen, in the plot area (all of it
-  // once the list was cleared) and a pixel around.
-  QRect TakenChange() const;
+  // What the elements added since the last Show change on the screen, in the plot area (all of
+  // it once the list was cleared) and a pixel around.
+  QRect ChangeSinceShown() const;
 
   TChartScale FXScale;
   TChartScale FYScale;
@@ -118,11 +117,9 @@ class TChart : public QWidget {
   double FPenX = 0.0;           // pen position after the last element in the art
   double FPenY = 0.0;
   bool FPlotStale = false;  // the list was cleared after the last drawing
-  // The elements the last frame took, and those it presented: what the screen shows.
-  std::size_t FTakenEnd = 0;
+  // The elements the last Show repainted.
   std::size_t FShownEnd = 0;
   bool FClearedSinceShown = true;
-  TFrameRequest FFrameRequest;
 };
 
 }  // namespace sa

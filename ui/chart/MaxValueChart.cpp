@@ -8,7 +8,7 @@ void SetUpMaxValueChart(TChart& chart) {
   chart.setAccessibleDescription(
       QStringLiteral("Ten times the largest value per step, steps 0 to 1000 across, -3 to 3 up."));
   chart.XScale().SetRangeLow(0);
-  chart.XScale().SetRangeHigh(MaxPlotSteps);
+  chart.XScale().SetRangeHigh(design::PlotSteps);
   chart.YScale().SetRangeLow(-3);
   chart.YScale().SetRangeHigh(3);
   chart.Clear();

@@ -3,6 +3,7 @@
 #include <QSize>
 
 #include "Chart.h"
+#include "FormDesign.h"
 
 namespace sa {
 
@@ -10,9 +11,6 @@ namespace sa {
 
 // The chart's width and height.
 inline constexpr QSize MaxValueChartSize{369, 320};
-// Steps from this one on add nothing to the chart.
-inline constexpr int MaxPlotSteps = 1000;
-
 // Gives the chart its size, caption and fixed ranges, x from 0 to 1000 and y from -3 to 3, and
 // starts it as the first set-up does: cleared, with the pen at the origin.
 void SetUpMaxValueChart(TChart& chart);

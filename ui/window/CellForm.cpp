@@ -8,17 +8,14 @@
 #include <QPushButton>
 #include <QWindow>
 #include <exception>
-#include <functional>
-#include <utility>
 
 #include "Accessibility.h"
-#include "Application.h"
 #include "CellImage.h"
 #include "Chart.h"
 #include "CountLabel.h"
-#include "Fonts.h"
+#include "ErrorBoxApplication.h"
 #include "MaxValueChart.h"
-#include "Timer.h"
+#include "TahomaFont.h"
 
 namespace sa {
 namespace {
@@ -27,23 +24,6 @@ constexpr QRect Rect(const design::TPlace& place) {
   return QRect(place.Left, place.Top, place.Width, place.Height);
 }
 constexpr QPoint Point(const design::TPoint& place) { return QPoint(place.Left, place.Top); }
-
-// Runs `paused` when the tick it guards fails, so that the run pauses and the next tick does not
-// report the same fault again and again while the user has no chance to mend it.
-class TPauseOnFailure {
- public:
-  explicit TPauseOnFailure(std::function<void()> pause)
-      : FPause(std::move(pause)), FUncaught(std::uncaught_exceptions()) {}
-  ~TPauseOnFailure() {
-    if (std::uncaught_exceptions() > FUncaught) FPause();
-  }
-  TPauseOnFailure(const TPauseOnFailure&) = delete;
-  TPauseOnFailure& operator=(const TPauseOnFailure&) = delete;
-
- private:
-  std::function<void()> FPause;
-  int FUncaught;
-};
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry) {
   auto* button = new QPushButton(caption, parent);
@@ -77,88 +57,82 @@ void TForm1::Connect(TSender* sender, TSignal signal, void (TForm1::*handler)())
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       FSpoken(
-          this, [this] { return RunStatus(); }, QStringLiteral("Running")) {
+          this, [this] { return RunStatus(FRun->State()); }, QStringLiteral("Running")) {
   CreateComponents();
   FormCreate();
   Connect(Edit_alpha, &QLineEdit::textChanged, &TForm1::Edit_alphaChange);
-  // Enabled from the start, but the first tick comes only once the set-up is on the screen.
-  Timer1->SetHeld(true);
-  CellImage->SetOnFirstShown([this] { Timer1->SetHeld(false); });
+  connect(&FFrames, &TFrameClock::Frame, this, &TForm1::ShowFrame);
   connect(&FFrames, &TFrameClock::Presented, this, &TForm1::FramePresented);
-  // The run starts going; there is nothing to tell before anyone listens.
-  ChangeRun(TRun::Running, TTelling::Untold);
+  // The run starts going; there is nothing to tell before anyone listens. Its first step waits
+  // until the set-up is on the screen.
+  TellMode(FRun->SetRunning(true), TTelling::Untold);
   FAnnouncements.Watch(lbl_Steps, QAccessible::Name);
   FAnnouncements.Watch(ZeichenPanel, QAccessible::Description);
   FAnnouncements.Watch(Chart1, QAccessible::Description);
 }
 
-QString TForm1::RunState() const {
-  switch (FRun) {
-    case TRun::Running:
+QString TForm1::ModeText() const {
+  switch (FMode) {
+    case TRunMode::Running:
       return QStringLiteral("Running");
-    case TRun::Paused:
+    case TRunMode::Paused:
       return QStringLiteral("Paused");
-    case TRun::PausedAtZero:
+    case TRunMode::PausedAtZero:
       return QStringLiteral("Paused because every value is 0");
   }
   return QString();
 }
 
-QString TForm1::RunStatus() const {
-  const QString step = QString::number(FCellGrid ? FCellGrid->StepCount() : 0);
-  switch (FRun) {
-    case TRun::Running:
+QString TForm1::RunStatus(const TRunState& state) {
+  const QString step = QString::number(state.StepCount);
+  switch (state.Mode) {
+    case TRunMode::Running:
       return QStringLiteral("Running, step %1").arg(step);
-    case TRun::Paused:
+    case TRunMode::Paused:
       return QStringLiteral("Paused at step %1").arg(step);
-    case TRun::PausedAtZero:
+    case TRunMode::PausedAtZero:
       return QStringLiteral("Paused at step %1, every value is 0").arg(step);
   }
   return QString();
 }
 
-void TForm1::SetRunning(bool running) {
-  // Paused for its zeros, the run stays so on "stop"; resumed, it no longer pauses for them, and
-  // a step that finds them again pauses it anew.
-  if (!running && FRun == TRun::PausedAtZero) return;
-  ChangeRun(running ? TRun::Running : TRun::Paused);
-}
+void TForm1::SetRunning(bool running) { TellMode(FRun->SetRunning(running)); }
 
-void TForm1::ChangeRun(TRun run, TTelling telling) {
-  // Enabling an enabled timer or disabling a disabled one changes nothing.
-  Timer1->SetEnabled(run == TRun::Running);
-  if (run == FRun) return;
-  FRun = run;
-  RunStateChanged();
-  if (telling == TTelling::Told)
-    FSpoken.Announce(run == TRun::Running ? QStringLiteral("Running") : RunStatus());
-}
-
-void TForm1::RunStateChanged() {
+void TForm1::TellMode(const TRunState& state, TTelling telling) {
+  FFrames.Request();
+  if (state.Mode == FMode) return;
+  FMode = state.Mode;
   // Told at once by the toolkit, where it is another; the next frame tells the count and the
   // pictures as they are then.
-  lbl_Steps->setAccessibleDescription(RunState());
+  lbl_Steps->setAccessibleDescription(ModeText());
   FAnnouncements.Urge();
+  if (telling == TTelling::Told)
+    FSpoken.Announce(state.Mode == TRunMode::Running ? QStringLiteral("Running")
+                                                     : RunStatus(state));
 }
 
-void TForm1::ShowBeforeNextStep() {
-  // Unseen, the window has no frame to wait for.
-  if (!FSight.Seen()) return;
-  FShowBeforeNextStep = true;
-  FFramesBeforeHold = FFrames.FrameCount();
-  Timer1->SetHeld(true);
-  FFrames.Request();
+void TForm1::RunChanged() { TellMode(FRun->State()); }
+
+void TForm1::ShowFrame() {
+  const TRunState state = FRun->Take(CellImage->Picture(), FPoints);
+  FShownVersion = state.Version;
+  CellImage->Show(state.LatestStep, FRun->ColCount(), FRun->RowCount());
+  // After a set-up the count stays until its first step.
+  if (state.LatestStep) lbl_Steps->setText(QString::number(state.StepCount));
+  if (state.Setup != FShownSetup) {
+    FShownSetup = state.Setup;
+    ChartNewSetup();
+  }
+  if (!FPoints.empty()) {
+    Chart1->SetDataColor(clRed);
+    for (const TChartPoint& point : FPoints) Chart1->DrawTo(point.X, point.Y);
+    Chart1->Show();
+  }
 }
 
 void TForm1::FramePresented() {
   FAnnouncements.FramePresented();
-  // A frame that was being prepared when the hold began shows an earlier state.
-  if (!FShowBeforeNextStep || FFrames.FrameCount() == FFramesBeforeHold) return;
-  FShowBeforeNextStep = false;
-  // Every widget has asked to be repainted in this frame: the toolkit's pending repaint paints
-  // and sends them to the screen now rather than after the next tick.
-  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-  Timer1->SetHeld(false);
+  FRun->Shown(FShownVersion);
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -189,7 +163,7 @@ void TForm1::CreateComponents() {
   B_start = MakeButton(this, QStringLiteral("re-start"), Rect(design::B_start));
   B_stop = MakeButton(this, QStringLiteral("stop"), Rect(design::B_stop));
   B_go = MakeButton(this, QStringLiteral("go on"), Rect(design::B_go));
-  lbl_Steps = new TCountLabel(this, design::lbl_Steps.Right(), design::lbl_Steps.Top, &FFrames);
+  lbl_Steps = new TCountLabel(this, design::lbl_Steps.Right(), design::lbl_Steps.Top);
   lbl_Steps->setText(QStringLiteral("lbl_Steps"));
   lbl_timesteps = MakeLabel(this, QStringLiteral(": timesteps"), Point(design::lbl_timesteps));
   // The caption labels the count for assistive technology, named as a person says it.
@@ -202,7 +176,7 @@ void TForm1::CreateComponents() {
   Label2->setBuddy(Edit_alpha);
   Label2->setAccessibleName(QStringLiteral("alpha scale"));
   Edit_alpha->setAccessibleName(Label2->accessibleName());
-  Chart1 = new TChart(this, &FFrames);
+  Chart1 = new TChart(this);
   Chart1->move(Point(design::Chart1));
 
   setTabOrder(B_setup, Edit_alpha);
@@ -215,10 +189,6 @@ void TForm1::CreateComponents() {
   Connect(B_start, &QPushButton::clicked, &TForm1::B_startClick);
   Connect(B_stop, &QPushButton::clicked, &TForm1::B_stopClick);
   Connect(B_go, &QPushButton::clicked, &TForm1::B_goClick);
-
-  Timer1 = new TTimer(this);
-  Timer1->SetInterval(design::TickMilliseconds);
-  Connect(Timer1, &TTimer::OnTimer, &TForm1::Timer1Timer);
 }
 
 QSize TForm1::ClientSizeWithin(const QMargins& frame) {
@@ -248,55 +218,36 @@ void TForm1::FitToFrame() {
 }
 
 void TForm1::FormCreate() {
-  FCellGrid = std::make_unique<TCellGrid>(ZeichenPanel->width(), ZeichenPanel->height());
-  CellImage = new TCellImage(FPanelInside, TCellGrid::CellSpacing, &FFrames);
+  // The grid and its first set-up, on the run's side.
+  FRun = std::make_unique<TCellRun>(ZeichenPanel->width(), ZeichenPanel->height(),
+                                    design::TickMilliseconds);
+  connect(FRun.get(), &TCellRun::Changed, this, &TForm1::RunChanged, Qt::QueuedConnection);
+  CellImage = new TCellImage(FPanelInside, ZeichenPanel->width(), ZeichenPanel->height(),
+                             TCellGrid::CellSpacing);
   CellImage->move(0, 0);
-  CellImage->resize(ZeichenPanel->width(), ZeichenPanel->height());
-  FCellGrid->SetupCells(CellImage->Canvas());
-  CellImage->ShowSetup(FCellGrid->ColCount(), FCellGrid->RowCount());
   MakePanelAccessible();
   ChartFirstSetup();
-  // Qt paints every widget double-buffered already; the panel needs no switch for it.
-  FCellGrid->SetStepCount(0);
+  // The set-up is taken now, so that the window's first paint shows it. Qt paints every widget
+  // double-buffered already; the panel needs no switch for it.
+  ShowFrame();
 }
 
 void TForm1::FormDestroy() {
-  Timer1->SetEnabled(false);
+  // The run ends before anything it hands its state to goes.
+  FRun.reset();
   delete CellImage;
   CellImage = nullptr;
   delete ZeichenPanel;
   ZeichenPanel = nullptr;
 }
 
-// One tick. What it leaves (the picture, the count and the chart's new point) is shown by the
-// next frame.
-void TForm1::Timer1Timer() {
-  const TPauseOnFailure pauseOnFailure([this] { SetRunning(false); });
-  FAlphaValue.StrToFloat(Edit_alpha->text());
-  // On the picture's own class, so that the cells' drawing is inlined.
-  const TStepResult result = FCellGrid->Step(CellImage->Canvas());
-  if (result.Stopped) {
-    ChangeRun(TRun::PausedAtZero);
-    return;
-  }
-  CellImage->ShowStep(result);
-  lbl_Steps->setText(QString::number(FCellGrid->StepCount()));
-  ChartAfterStep(result);
-  // The count's start at 1 and the chart's first segment from the origin.
-  if (FCellGrid->StepCount() == 1) ShowBeforeNextStep();
-}
-
 void TForm1::B_setupClick() {
-  FCellGrid->ResetCells(CellImage->Canvas());
-  CellImage->ShowSetup(FCellGrid->ColCount(), FCellGrid->RowCount());
-  ChartNewSetup();
-  FCellGrid->SetStepCount(0);
-  ShowBeforeNextStep();
+  const TRunState state = FRun->NewSetup();
   // The new values are no zeros: a run paused for them is only paused now.
-  if (FRun == TRun::PausedAtZero) ChangeRun(TRun::Paused, TTelling::Untold);
-  RunStateChanged();
-  FSpoken.Announce(FRun == TRun::Running ? QStringLiteral("New set-up")
-                                         : QStringLiteral("New set-up, paused"));
+  TellMode(state, TTelling::Untold);
+  FAnnouncements.Urge();
+  FSpoken.Announce(state.Mode == TRunMode::Running ? QStringLiteral("New set-up")
+                                                   : QStringLiteral("New set-up, paused"));
 }
 
 void TForm1::MakePanelAccessible() {
@@ -311,9 +262,14 @@ void TForm1::MakePanelAccessible() {
       TAccessibleChildren::Hidden);
 }
 
-void TForm1::B_startClick() { SetRunning(true); }
+void TForm1::Resume() {
+  FRun->SetAlpha(FAlphaValue.StrToFloat(Edit_alpha->text()));
+  SetRunning(true);
+}
 
-void TForm1::B_goClick() { SetRunning(true); }
+void TForm1::B_startClick() { Resume(); }
+
+void TForm1::B_goClick() { Resume(); }
 
 void TForm1::B_stopClick() { SetRunning(false); }
 
@@ -324,14 +280,6 @@ void TForm1::ChartFirstSetup() { SetUpMaxValueChart(*Chart1); }
 void TForm1::ChartNewSetup() {
   Chart1->Clear();
   Chart1->MoveTo(0, 0);
-}
-
-void TForm1::ChartAfterStep(const TStepResult& result) {
-  const std::int32_t step = FCellGrid->StepCount();
-  if (step >= MaxPlotSteps) return;
-  Chart1->SetDataColor(clRed);
-  Chart1->DrawTo(static_cast<double>(step), static_cast<double>(result.Max * TExtended(10)));
-  Chart1->Show();
 }
 
 }  // namespace sa

@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Announcements.h"
-#include "CellGrid.h"
-#include "FloatText.h"
+#include "CellRun.h"
 #include "FormDesign.h"
 #include "FrameClock.h"
-#include "LogicalSize.h"
 #include "MaxValueChart.h"
+#include "RunState.h"
+#include "SizeAcrossScreens.h"
 #include "SpokenStatus.h"
-#include "WindowSight.h"
+#include "TextToReal.h"
+#include "WindowVisibility.h"
 
 class QFrame;
 class QLabel;
@@ -27,12 +29,12 @@ namespace sa {
 class TCellImage;
 class TChart;
 class TCountLabel;
-class TTimer;
 
 // The main window: the drawing panel with the grid's picture, the buttons that pause, resume and
-// re-seed the run, the alpha field, the step count and the chart of the largest value. Its timer
-// runs one averaging step per tick; its frame clock shows what the handlers left, once they are
-// done, at most once a frame's time (TFrameClock::FrameMilliseconds).
+// re-seed the run, the alpha field, the step count and the chart of the largest value. The run
+// steps on a thread of its own (TCellRun); the window gives it the buttons' commands and, when
+// the display asks for a frame (TFrameClock), shows the run's latest state: the panel, the count
+// and the chart of one step, together.
 class TForm1 : public QWidget {
  public:
   explicit TForm1(QWidget* parent = nullptr);
@@ -49,13 +51,15 @@ class TForm1 : public QWidget {
   QLineEdit* Edit_alpha;
   QLabel* Label2;
   TChart* Chart1;
-  TTimer* Timer1;
-  // Shows the grid's picture inside the panel; made by FormCreate, released by FormDestroy.
+  // Shows the run's picture inside the panel; made by FormCreate, released by FormDestroy.
   TCellImage* CellImage = nullptr;
 
-  TCellGrid& CellGrid() { return *FCellGrid; }
-  // When the window's widgets show what the handlers left them.
+  // The run, with the grid, its timer and its state.
+  TCellRun& Run() { return *FRun; }
+  // When the window shows the run's latest state.
   TFrameClock& Frames() { return FFrames; }
+  // The run's state the screen shows: the one the last frame took.
+  std::uint64_t ShownVersion() const { return FShownVersion; }
 
   // The window's outer size, frame included, and the client area its layout needs: the panel
   // and the chart, on either side of the window, with the panel's margin from the window's edge
@@ -71,19 +75,14 @@ class TForm1 : public QWidget {
   // system draws around it; never smaller than the layout.
   static QSize ClientSizeWithin(const QMargins& frame);
 
-  // The run: going, paused, or paused by a step that found every value 0.
-  enum class TRun { Running, Paused, PausedAtZero };
-  TRun Run() const { return FRun; }
-  // Makes the run go or pause, as the buttons and the alpha field do. Every change of the run
-  // goes through here or through a step that finds every value 0: the timer, the texts for
-  // assistive technology and what a screen reader is told follow it.
+  // Makes the run go or pause, as the buttons and the alpha field do; a screen reader hears of
+  // every change of the run at once, however it came.
   void SetRunning(bool running);
   // What a screen reader was last told at once (a pause, a resumed run, a new set-up).
   QString Announced() const { return FSpoken.Announced(); }
 
   void FormCreate();
   void FormDestroy();
-  void Timer1Timer();
   void B_setupClick();
   void B_startClick();
   void B_goClick();
@@ -104,44 +103,49 @@ class TForm1 : public QWidget {
   void Connect(TSender* sender, TSignal signal, void (TForm1::*handler)());
   // The panel for assistive technology: a graphic described as the last frame showed it.
   void MakePanelAccessible();
-  // The chart's part in a first set-up, a new set-up and a step that did not stop.
+  // The chart's part in a first set-up and a new set-up.
   void ChartFirstSetup();
   void ChartNewSetup();
-  void ChartAfterStep(const TStepResult& result);
-  // Puts the run into `run`: the timer, and where it is another than before, the texts for
-  // assistive technology and, unless the caller tells of it itself, what a screen reader hears
-  // at once.
-  enum class TTelling { Told, Untold };
-  void ChangeRun(TRun run, TTelling telling = TTelling::Told);
-  // The run's state in words: running, paused, or paused because every value is 0.
-  QString RunState() const;
-  // The run as a screen reader's status command reads it: its state and the step it is at.
-  QString RunStatus() const;
-  // Tells assistive technology of a new state at once, and of the count and the pictures at the
-  // next frame.
-  void RunStateChanged();
-  // Holds the timer until the window's next frame, which shows its state now, is on the screen:
-  // a set-up, and the first step after one, are seen before the run goes on.
-  void ShowBeforeNextStep();
-  // At each frame presented: if it is the one held for, paints it now and lets the timer go on.
+  // Resumes the run with the alpha field's number; a text that is no number fails, and the run
+  // stays paused.
+  void Resume();
+  // The run has something new: a change of its mode is told at once, the rest in a frame.
+  void RunChanged();
+  // A frame: the run's latest state onto the panel, the count and the chart.
+  void ShowFrame();
+  // A frame is on its way to the screen: the run learns which state the screen shows.
   void FramePresented();
+  // Tells assistive technology of the run's mode in `state` where it is another than told:
+  // said at once unless `telling` is Untold, the texts that describe it, and the next frame
+  // tells the count and the pictures.
+  enum class TTelling { Told, Untold };
+  void TellMode(const TRunState& state, TTelling telling = TTelling::Told);
+  // The run's mode in words: running, paused, or paused because every value is 0.
+  QString ModeText() const;
+  // The run as a screen reader's status command reads it: its mode and the step it is at.
+  static QString RunStatus(const TRunState& state);
 
-  TFrameClock FFrames;
+  std::unique_ptr<TCellRun> FRun;
+  TFrameClock FFrames{this};
   TAnnouncements FAnnouncements{FFrames};
   TSpokenStatus FSpoken;
-  TRun FRun = TRun::Paused;  // until the constructor starts the run
+  // The run's mode as assistive technology was last told of it.
+  TRunMode FMode = TRunMode::Paused;
   // The layout's size on every screen, a word where a screen cannot hold it, and no frames
   // while no one can see the window.
-  TKeepLogicalSize FLogicalSize{this};
-  TWindowSight FSight{this, [this](bool seen) { FFrames.SetSeen(seen); }};
-  std::unique_ptr<TCellGrid> FCellGrid;
-  // The alpha field's text as a number: it scales nothing yet, but must be one for the run to
-  // go on.
+  TSizeAcrossScreens FLogicalSize{this};
+  TWindowVisibility FVisibility{this, [this](bool seen) {
+                                  FFrames.SetSeen(seen);
+                                  if (FRun) FRun->SetWatched(seen);
+                                }};
+  // The alpha field's text as a number: it scales nothing, but must be one for the run to go.
   TFloatTextCache FAlphaValue;
   QWidget* FPanelInside = nullptr;
   bool FFittedToFrame = false;
-  bool FShowBeforeNextStep = false;
-  std::uint64_t FFramesBeforeHold = 0;  // the frames begun at the hold
+  // What the last frame took: the run's state, its set-up, and the chart's points.
+  std::uint64_t FShownVersion = 0;
+  std::uint64_t FShownSetup = 0;
+  std::vector<TChartPoint> FPoints;
 };
 
 }  // namespace sa

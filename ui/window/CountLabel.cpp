@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "Accessibility.h"
-#include "DevicePixels.h"
 
 namespace sa {
 namespace {
@@ -18,26 +17,16 @@ constexpr int CountDigits = 10;
 
 }  // namespace
 
-TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* frames)
-    : QWidget(parent),
-      FMetrics(font()),
-      FRightEdge(rightEdge),
-      FFrameRequest(
-          frames, [this] { FTaken = FText; }, [this] { ShowFrame(); }) {
+TCountLabel::TCountLabel(QWidget* parent, int rightEdge, int top)
+    : QWidget(parent), FMetrics(font()), FRightEdge(rightEdge) {
   MeasureFont();
   move(rightEdge, top);
-  FitToText(FShown);
+  FitToText(FText);
   // Read as static text holding the count, by name and as text.
   MakeAccessible(
       this, QAccessible::StaticText,
       [this](QAccessible::Text kind) { return kind == QAccessible::Name ? FText : QString(); },
       TAccessibleChildren::Shown, TAccessibleReading::NameAsText);
-}
-
-void TCountLabel::ShowFrame() {
-  FShown = FTaken;
-  FitToText(FShown);
-  update();
 }
 
 bool TCountLabel::AllDigits(const QString& text) {
@@ -116,7 +105,8 @@ bool TCountLabel::DrawnAsGlyphs(const QString& text) const {
 void TCountLabel::setText(const QString& text) {
   if (text == FText) return;
   FText = text;
-  FFrameRequest.Request();
+  FitToText(FText);
+  update();
 }
 
 int TCountLabel::Baseline(const TTextBox& box) const {
@@ -152,7 +142,7 @@ void TCountLabel::changeEvent(QEvent* event) {
     MeasureFont();
     // Another font takes other room: the label fits it anew.
     FRoom = QSize();
-    FitToText(FShown);
+    FitToText(FText);
   }
   QWidget::changeEvent(event);
 }
@@ -160,8 +150,7 @@ void TCountLabel::changeEvent(QEvent* event) {
 void TCountLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::WindowText));
-  // The screen shows what the last frame took; anything else (a grab, a print) the text now.
-  const QString text = PaintsOnScreen(painter) ? FShown : FText;
+  const QString& text = FText;
   // The text ends at the right edge as the font's text layout ends it: with the ink of its last
   // glyph, where that reaches past the glyph's advance.
   const TTextBox box = Measure(text);

@@ -7,19 +7,16 @@
 #include <QVector>
 #include <QWidget>
 
-#include "FrameClock.h"
-
 namespace sa {
 
 // A label for a number that changes on every step: its text ends at its right edge, so a growing
-// count grows to the left, and the screen shows a new text from the next frame on. It keeps room
+// count grows to the left. It keeps room
 // for the longest count from the start, so that its geometry, which the toolkit repaints at
 // once, never changes with the count; a longer text widens it, in a frame.
 class TCountLabel : public QWidget {
  public:
-  // A label whose right edge stays at `rightEdge` of the parent; its top at `top`. Shows its
-  // text in the frames of `frames`; without a clock, at each change.
-  TCountLabel(QWidget* parent, int rightEdge, int top, TFrameClock* frames = nullptr);
+  // A label whose right edge stays at `rightEdge` of the parent; its top at `top`.
+  TCountLabel(QWidget* parent, int rightEdge, int top);
 
   QString text() const { return FText; }
   void setText(const QString& text);
@@ -32,7 +29,6 @@ class TCountLabel : public QWidget {
  private:
   // Widens the label to take `text` and the longest count; it never narrows.
   void FitToText(const QString& text);
-  void ShowFrame();
   // The room a text takes, from the right edge leftwards, as sizeHint gives it.
   QSize RoomFor(const QString& text) const;
   // Takes the measures and glyphs of the digits from the current font.
@@ -57,9 +53,6 @@ class TCountLabel : public QWidget {
   int Baseline(const TTextBox& box) const;
 
   QString FText;
-  // The text as the last frame took it, and as the last frame presented: what the screen shows.
-  QString FTaken;
-  QString FShown;
   // The font's measures, kept: the size is asked for on every step.
   QFontMetrics FMetrics;
   // The digits '0' to '9' as glyphs of the font, drawn without shaping; empty where the font
@@ -78,7 +71,6 @@ class TCountLabel : public QWidget {
   qreal FAscent = 0;
   int FRightEdge;
   QSize FRoom;  // the label's size, once fitted
-  TFrameRequest FFrameRequest;
 };
 
 }  // namespace sa

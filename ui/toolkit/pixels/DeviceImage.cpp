@@ -1,4 +1,4 @@
-#include "DevicePixels.h"
+#include "DeviceImage.h"
 
 #include <QBackingStore>
 #include <QPaintEngine>

@@ -46,8 +46,9 @@ class TSquareCanvas final : public Canvas {
   std::vector<TArea> TakeChanges();
 
   // Makes this canvas's picture the one `other` shows now: its squares' records (8 bytes a
-  // square), and its pixels only where they were painted since the last copy. Both
-  // canvases have the same size and pitch. What TakeChanges would tell is not copied.
+  // square), and its pixels only where they were painted since the last copy. Both canvases
+  // have the same size and pitch. TakeChanges then tells what changed against what this one
+  // showed when it was last asked: the squares that differ, and all pixels where pixels came.
   void CopyPictureFrom(const TSquareCanvas& other);
 
   // Writes the picture into `target` as opaque words 0xFFRRGGBB (red in the third byte, the

@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "TahomaFont.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -8,6 +8,9 @@ namespace sa::design {
 // The timer's interval: a step each tick.
 inline constexpr int TickMilliseconds = 1;
 
+// Steps from this one on add no point to the chart, whose steps run from 0 to this.
+inline constexpr int PlotSteps = 1000;
+
 // The drawing panel's outer width and height; the grid takes its size from it.
 inline constexpr int PanelSize = 404;
 // The panel's sunken edge, on each side, within its size.

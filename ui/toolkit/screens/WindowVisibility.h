@@ -16,11 +16,11 @@ class TX11Visibility;
 // wholly off every screen, or on X11 is wholly covered by other windows (the server's
 // visibility notifications, which the toolkit does not ask for). Until it has first been shown
 // on the screen, it counts as seen.
-class TWindowSight : public QObject {
+class TWindowVisibility : public QObject {
  public:
   // Calls `changed` with the new answer whenever it changes.
-  TWindowSight(QWidget* window, std::function<void(bool seen)> changed);
-  ~TWindowSight() override;
+  TWindowVisibility(QWidget* window, std::function<void(bool seen)> changed);
+  ~TWindowVisibility() override;
 
   bool Seen() const { return FSeen; }
 

@@ -1,4 +1,4 @@
-#include "FloatText.h"
+#include "TextToReal.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -16,9 +16,9 @@ namespace sa {
 // same ratio (by the program or the user) is the one kept from then on. Where the free area
 // of the window's screen cannot hold that size, frame included, it is said once on the
 // standard error.
-class TKeepLogicalSize : public QObject {
+class TSizeAcrossScreens : public QObject {
  public:
-  explicit TKeepLogicalSize(QWidget* window);
+  explicit TSizeAcrossScreens(QWidget* window);
 
   // Whether the window has been said to be larger than its screen.
   bool SaidTooLarge() const { return FSaidTooLarge; }

@@ -1,4 +1,4 @@
-#include "WindowSight.h"
+#include "WindowVisibility.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -68,14 +68,14 @@ class TX11Visibility : public QAbstractNativeEventFilter {
   std::function<void(bool)> FChanged;
 };
 
-TWindowSight::TWindowSight(QWidget* window, std::function<void(bool seen)> changed)
+TWindowVisibility::TWindowVisibility(QWidget* window, std::function<void(bool seen)> changed)
     : QObject(window), FWindow(window), FChanged(std::move(changed)) {
   FWindow->installEventFilter(this);
 }
 
-TWindowSight::~TWindowSight() = default;
+TWindowVisibility::~TWindowVisibility() = default;
 
-bool TWindowSight::eventFilter(QObject* watched, QEvent* event) {
+bool TWindowVisibility::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Show:
       if (watched == FWindow) Watch();
@@ -98,7 +98,7 @@ bool TWindowSight::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void TWindowSight::Watch() {
+void TWindowVisibility::Watch() {
   QWindow* window = FWindow->windowHandle();
   if (!window || window == FWatched) return;
   if (FWatched) FWatched->removeEventFilter(this);
@@ -111,7 +111,7 @@ void TWindowSight::Watch() {
   if (!FX11->Select()) FX11.reset();
 }
 
-bool TWindowSight::CanBeSeen() const {
+bool TWindowVisibility::CanBeSeen() const {
   if (!FShownOnce) return true;
   if (!FWindow->isVisible() || FWindow->isMinimized() || !FWatched || !FWatched->isExposed() ||
       FCovered)
@@ -122,7 +122,7 @@ bool TWindowSight::CanBeSeen() const {
   return false;
 }
 
-void TWindowSight::Update() {
+void TWindowVisibility::Update() {
   const bool seen = CanBeSeen();
   if (seen == FSeen) return;
   FSeen = seen;

@@ -1,4 +1,4 @@
-#include "LogicalSize.h"
+#include "SizeAcrossScreens.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -8,11 +8,11 @@
 
 namespace sa {
 
-TKeepLogicalSize::TKeepLogicalSize(QWidget* window) : QObject(window), FWindow(window) {
+TSizeAcrossScreens::TSizeAcrossScreens(QWidget* window) : QObject(window), FWindow(window) {
   FWindow->installEventFilter(this);
 }
 
-bool TKeepLogicalSize::eventFilter(QObject* watched, QEvent* event) {
+bool TSizeAcrossScreens::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched != FWindow || !FWindow->isWindow() ||
       (type != QEvent::Resize && type != QEvent::Show && type != QEvent::ScreenChangeInternal))
@@ -21,7 +21,7 @@ bool TKeepLogicalSize::eventFilter(QObject* watched, QEvent* event) {
   // Where the toolkit keeps the logical size itself, no resize follows: the new ratio is the
   // one the size is kept at.
   if (type == QEvent::ScreenChangeInternal)
-    QMetaObject::invokeMethod(this, &TKeepLogicalSize::Settle, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TSizeAcrossScreens::Settle, Qt::QueuedConnection);
   if (type == QEvent::Resize && (FRatio == 0 || (ratio == FRatio && !FRestoring))) {
     FFormerSize = FSize;
     FFormerRatio = FRatio;
@@ -31,16 +31,16 @@ bool TKeepLogicalSize::eventFilter(QObject* watched, QEvent* event) {
     // The toolkit's own resize for the new ratio: the size is asked for again once it is done.
     FRestoring = true;
     FRatio = ratio;
-    QMetaObject::invokeMethod(this, &TKeepLogicalSize::Restore, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TSizeAcrossScreens::Restore, Qt::QueuedConnection);
   }
   if (!FChecking && !FSaidTooLarge) {
     FChecking = true;
-    QMetaObject::invokeMethod(this, &TKeepLogicalSize::CheckScreen, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TSizeAcrossScreens::CheckScreen, Qt::QueuedConnection);
   }
   return false;
 }
 
-void TKeepLogicalSize::Settle() {
+void TSizeAcrossScreens::Settle() {
   if (FRestoring) return;
   const qreal ratio = FWindow->devicePixelRatioF();
   const QSize size = FWindow->size();
@@ -57,13 +57,13 @@ void TKeepLogicalSize::Settle() {
   if (size == FSize) FRatio = ratio;
 }
 
-void TKeepLogicalSize::Restore() {
+void TSizeAcrossScreens::Restore() {
   FRestoring = false;
   FRatio = FWindow->devicePixelRatioF();
   if (FWindow->size() != FSize) FWindow->resize(FSize);
 }
 
-void TKeepLogicalSize::CheckScreen() {
+void TSizeAcrossScreens::CheckScreen() {
   FChecking = false;
   const QScreen* screen = FWindow->screen();
   if (FSaidTooLarge || FRestoring || !screen || !FWindow->isVisible() || !FSize.isValid()) return;

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "ErrorBoxApplication.h"
 
 #include <QDir>
 #include <QIcon>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "Fonts.h"
+#include "TahomaFont.h"
 
 namespace sa {
 namespace {

@@ -131,6 +131,8 @@ void TSquareCanvas::CopyPictureFrom(const TSquareCanvas& other) {
   if (FPixelsVersion != other.FPixelsVersion) {
     FPixels = other.FPixels;
     FPixelsVersion = other.FPixelsVersion;
+    // Which of them changed is the other's to know: for this one, any may have.
+    NoteChangedPixels({0, 0, Width(), Height()});
   }
 }
 

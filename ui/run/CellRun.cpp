@@ -1,0 +1,222 @@
+#include "CellRun.h"
+
+#include <cassert>
+#include <utility>
+
+#include "Timer.h"
+
+namespace sa {
+
+TCellRun::TCellRun(int width, int height, int tickMilliseconds, std::optional<std::uint32_t> seed)
+    : FInterval(tickMilliseconds),
+      FGrid(width, height),
+      FPicture(width, height, TCellGrid::CellSpacing),
+      FColCount(FGrid.ColCount()),
+      FRowCount(FGrid.RowCount()) {
+  if (seed) FGrid.UseFixedSeed(*seed);
+  // Made before the thread starts, which then sees it whole.
+  FGrid.SetupCells(FPicture);
+  FGrid.SetStepCount(0);
+  FState.Setup = 1;
+  FState.Version = 1;
+  FHoldFor = FState.Version;
+
+  FThread.setObjectName(QStringLiteral("run"));
+  FTicker = std::make_unique<QObject>();
+  FTicker->moveToThread(&FThread);
+  FThread.start();
+  QMetaObject::invokeMethod(
+      FTicker.get(),
+      [this] {
+        FTimer = new TTimer(FTicker.get());
+        FTimer->SetInterval(FInterval);
+        connect(FTimer, &TTimer::OnTimer, FTicker.get(), [this] { Timer1Timer(); });
+      },
+      Qt::BlockingQueuedConnection);
+}
+
+TCellRun::~TCellRun() {
+  QMetaObject::invokeMethod(
+      FTicker.get(),
+      [this] {
+        delete FTimer;
+        FTimer = nullptr;
+      },
+      Qt::BlockingQueuedConnection);
+  FThread.quit();
+  FThread.wait();
+}
+
+TRunState TCellRun::SetRunning(bool running) {
+  TRunState state;
+  {
+    const std::lock_guard lock(FLock);
+    const TRunMode mode = running ? TRunMode::Running : TRunMode::Paused;
+    if (mode != FState.Mode && (running || FState.Mode != TRunMode::PausedAtZero)) {
+      FState.Mode = mode;
+      NewVersionLocked(TTelling::Always);
+    }
+    state = ReadLocked();
+  }
+  Rearm();
+  return state;
+}
+
+TRunState TCellRun::NewSetup() {
+  TRunState state;
+  {
+    const std::lock_guard lock(FLock);
+    FGrid.ResetCells(FPicture);
+    FGrid.SetStepCount(0);
+    FState.StepCount = 0;
+    FState.LatestStep.reset();
+    ++FState.Setup;
+    FPoints.clear();
+    if (FState.Mode == TRunMode::PausedAtZero) FState.Mode = TRunMode::Paused;
+    NewVersionLocked();
+    FHoldFor = FState.Version;
+    state = ReadLocked();
+  }
+  Rearm();
+  return state;
+}
+
+void TCellRun::SetAlpha(TExtended alpha) {
+  const std::lock_guard lock(FLock);
+  FAlpha = alpha;
+}
+
+void TCellRun::Shown(std::uint64_t version) {
+  {
+    const std::lock_guard lock(FLock);
+    if (version <= FShownVersion) return;
+    FShownVersion = version;
+  }
+  Rearm();
+}
+
+void TCellRun::SetWatched(bool watched) {
+  {
+    const std::lock_guard lock(FLock);
+    if (watched == FWatched) return;
+    FWatched = watched;
+  }
+  Rearm();
+}
+
+TRunState TCellRun::State() const {
+  const std::lock_guard lock(FLock);
+  return ReadLocked();
+}
+
+TRunState TCellRun::Take(TSquareCanvas& picture, std::vector<TChartPoint>& points) {
+  const std::lock_guard lock(FLock);
+  picture.CopyPictureFrom(FPicture);
+  points.clear();
+  std::swap(points, FPoints);
+  FToldChanged = false;
+  return ReadLocked();
+}
+
+std::chrono::nanoseconds TCellRun::ArmedPeriod() const {
+  std::chrono::nanoseconds period{0};
+  QMetaObject::invokeMethod(
+      FTicker.get(), [&] { period = FTimer->ArmedPeriod(); }, Qt::BlockingQueuedConnection);
+  return period;
+}
+
+std::uint64_t TCellRun::LostTicks() const {
+  std::uint64_t lost = 0;
+  QMetaObject::invokeMethod(
+      FTicker.get(), [&] { lost = FTimer->LostTicks(); }, Qt::BlockingQueuedConnection);
+  return lost;
+}
+
+void TCellRun::StepNow() {
+  assert(QThread::currentThread() != &FThread);
+  QMetaObject::invokeMethod(
+      FTicker.get(),
+      [this] {
+        {
+          const std::lock_guard lock(FLock);
+          StepLocked();
+        }
+        Arm();
+      },
+      Qt::BlockingQueuedConnection);
+}
+
+void TCellRun::SetOnTick(std::function<void()> onTick) {
+  const std::lock_guard lock(FLock);
+  FOnTick = std::move(onTick);
+}
+
+void TCellRun::Timer1Timer() {
+  std::function<void()> onTick;
+  {
+    const std::lock_guard lock(FLock);
+    onTick = FOnTick;
+  }
+  if (onTick) onTick();
+  bool goesOn = false;
+  {
+    const std::lock_guard lock(FLock);
+    if (GoesLocked()) StepLocked();
+    goesOn = GoesLocked();
+  }
+  // Paused, or waiting for the screen: the thread sleeps until a command wakes it.
+  if (!goesOn) FTimer->SetEnabled(false);
+}
+
+void TCellRun::Arm() {
+  bool goes = false;
+  {
+    const std::lock_guard lock(FLock);
+    goes = GoesLocked();
+  }
+  if (FTimer) FTimer->SetEnabled(goes);
+}
+
+void TCellRun::Rearm() {
+  QMetaObject::invokeMethod(
+      FTicker.get(), [this] { Arm(); }, Qt::QueuedConnection);
+}
+
+void TCellRun::StepLocked() {
+  // The alpha field's number is the step's to use; it scales nothing.
+  static_cast<void>(FAlpha);
+  // On the picture's own class, so that the cells' drawing is inlined.
+  const TStepResult result = FGrid.Step(FPicture);
+  if (result.Stopped) {
+    if (FState.Mode != TRunMode::PausedAtZero) {
+      FState.Mode = TRunMode::PausedAtZero;
+      NewVersionLocked(TTelling::Always);
+    }
+    return;
+  }
+  FState.LatestStep = result;
+  FState.StepCount = FGrid.StepCount();
+  if (FState.StepCount < design::PlotSteps)
+    FPoints.push_back(
+        {static_cast<double>(FState.StepCount), static_cast<double>(result.Max * TExtended(10))});
+  NewVersionLocked();
+  // The count's start at 1 and the chart's first segment from the origin are seen too.
+  if (FState.StepCount == 1) FHoldFor = FState.Version;
+}
+
+void TCellRun::NewVersionLocked(TTelling telling) {
+  ++FState.Version;
+  // A change of mode is told however long the window has not taken: it is heard at once.
+  if (std::exchange(FToldChanged, true) && telling == TTelling::IfUntold) return;
+  emit Changed();
+}
+
+bool TCellRun::HeldLocked() const { return FWatched && FShownVersion < FHoldFor; }
+
+TRunState TCellRun::ReadLocked() const {
+  TRunState state = FState;
+  state.Held = HeldLocked();
+  return state;
+}
+
+}  // namespace sa
