@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -42,6 +44,14 @@ class Form : public testing::Test {
     form.SetRunning(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(ShowPendingFrames(form));
+  }
+
+  TRunMode Mode() { return form.Run().State().Mode; }
+  // A copy of the cell at (col, row) as the run holds it now.
+  TCell Cell(int col, int row) {
+    return form.Run().WithGrid(
+        [&](TCellGrid& grid, TSquareCanvas&) { return grid.Cells(col, row); });
   }
 
   // The colour of the middle of cell (col, row) in the panel as it paints itself.
@@ -56,11 +66,6 @@ class Form : public testing::Test {
     return count;
   }
   QImage Panel() { return test::Grab(form.ZeichenPanel); }
-
-  void SetAllStates(TExtended value) {
-    for (int row = 0; row < kGridCells; ++row)
-      for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(value);
-  }
 
   TForm1 form;
 };
@@ -90,7 +95,7 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.Edit_alpha->text(), QStringLiteral("2"));
   EXPECT_EQ(form.Chart1->Caption(), QStringLiteral("Maximalwert der Zellen"));
   EXPECT_EQ(form.font().pixelSize(), 10);
-  EXPECT_EQ(form.Timer1->Interval(), design::TickMilliseconds);
+  EXPECT_EQ(form.Run().Interval(), design::TickMilliseconds);
 
   // Every control shows whole in the client area, also after the window is resized.
   for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -118,8 +123,8 @@ TEST_F(Form, CellImageFillsThePanelsInsideAndIsClippedToIt) {
   EXPECT_EQ(form.CellImage->mapTo(form.ZeichenPanel, QPoint(0, 0)), QPoint(kPanelEdge, kPanelEdge));
   EXPECT_EQ(form.CellImage->visibleRegion().boundingRect(),
             QRect(0, 0, kPanelInside, kPanelInside));
-  EXPECT_EQ(form.CellGrid().ColCount(), kGridCells);
-  EXPECT_EQ(form.CellGrid().RowCount(), kGridCells);
+  EXPECT_EQ(form.Run().ColCount(), kGridCells);
+  EXPECT_EQ(form.Run().RowCount(), kGridCells);
 }
 
 TEST_F(Form, TabOrderRunsFromNewSetupToGoOnAndFocusStartsOnNewSetup) {
@@ -142,41 +147,49 @@ TEST_F(Form, TabOrderRunsFromNewSetupToGoOnAndFocusStartsOnNewSetup) {
 
 TEST_F(Form, SpaceAndEnterOnNewSetupStartANewSetup) {
   for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-    form.Timer1Timer();
-    ASSERT_EQ(form.CellGrid().StepCount(), 1);
+    form.Run().StepNow();
+    ASSERT_EQ(Steps(form), 1);
     form.B_setup->setFocus();
     QTest::keyClick(form.B_setup, key);
-    EXPECT_EQ(form.CellGrid().StepCount(), 0) << key;
+    EXPECT_EQ(Steps(form), 0) << key;
   }
 }
 
 TEST_F(Form, StartsRunningWithABlackAndWhitePattern) {
   TForm1 fresh;
-  EXPECT_TRUE(fresh.Timer1->Enabled());
-  EXPECT_EQ(fresh.CellGrid().StepCount(), 0);
+  EXPECT_EQ(fresh.Run().State().Mode, TRunMode::Running);
+  EXPECT_EQ(Steps(fresh), 0);
   fresh.SetRunning(false);
   const QImage panel = test::Grab(fresh.ZeichenPanel);
   const std::map<QRgb, int> colours = Colours(panel);
   EXPECT_EQ(colours.size(), 2u);
   EXPECT_GT(colours.count(kWhite), 0u);
   EXPECT_GT(colours.count(kBlack), 0u);
-  for (int row = 0; row < kWholeCells; ++row)
-    for (int col = 0; col < kWholeCells; ++col)
-      ASSERT_EQ(CellColour(panel, col, row),
-                fresh.CellGrid().Cells(col, row).State() > 0 ? kWhite : kBlack);
+  fresh.Run().WithGrid([&](TCellGrid& grid, TSquareCanvas&) {
+    for (int row = 0; row < kWholeCells; ++row)
+      for (int col = 0; col < kWholeCells; ++col)
+        ASSERT_EQ(CellColour(panel, col, row), grid.Cells(col, row).State() > 0 ? kWhite : kBlack);
+  });
 }
 
 TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
-  // What the screen holds when the first tick comes, the window running from its creation: the
-  // count's caption and the black-and-white set-up, never a step.
+  // What the screen holds when the first step is about to run, the window running from its
+  // creation: the count's caption and the black-and-white set-up, never a step. The run's thread
+  // waits while the window's thread reads the screen.
   TForm1 form;
   TForm1 reference;
   reference.SetRunning(false);
   QImage atFirstTick;
-  QObject::connect(form.Timer1, &TTimer::OnTimer, [&] {
-    if (!atFirstTick.isNull()) return;
-    atFirstTick = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
-    form.SetRunning(false);
+  std::atomic<bool> first{true};
+  form.Run().SetOnTick([&] {
+    if (!first.exchange(false)) return;
+    QMetaObject::invokeMethod(
+        &form,
+        [&] {
+          atFirstTick = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
+          form.SetRunning(false);
+        },
+        Qt::BlockingQueuedConnection);
   });
   form.show();
   ASSERT_TRUE(test::ProcessUntil([&] { return !atFirstTick.isNull(); }));
@@ -200,77 +213,78 @@ TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
 // no step; shown, the window runs.
 TEST(Hold, TheRunWaitsForTheFirstFrameOnTheScreen) {
   TForm1 form;
-  EXPECT_TRUE(form.Timer1->Enabled());
-  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::nanoseconds(0));
+  EXPECT_EQ(form.Run().State().Mode, TRunMode::Running);
+  EXPECT_TRUE(form.Run().State().Held);
+  EXPECT_EQ(form.Run().ArmedPeriod(), std::chrono::nanoseconds(0));
   TTimer reference;
   reference.SetInterval(design::TickMilliseconds);
   int ticks = 0;
   QObject::connect(&reference, &TTimer::OnTimer, [&] { ++ticks; });
   reference.SetEnabled(true);
   ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 20; }));
-  EXPECT_EQ(form.CellGrid().StepCount(), 0);
+  EXPECT_EQ(Steps(form), 0);
 
   form.show();
-  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 2; }));
+  EXPECT_TRUE(test::ProcessUntil([&] { return Steps(form) >= 2; }));
 }
 
-// After a new set-up the timer is held until a frame begun after it has been presented: no tick
-// comes between the click and that frame, and the run then goes on.
+// After a new set-up the run is held until a frame that shows it has been presented: when that
+// frame takes the run's state, no step has been made since the click, and the run then goes on.
 TEST_F(Form, ANewSetUpHoldsTheRunUntilAFrameShowsIt) {
   form.B_goClick();
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 5; }));
+  ASSERT_TRUE(test::ProcessUntil([&] { return Steps(form) >= 5; }));
   const std::uint64_t framesAtClick = form.Frames().FrameCount();
-  bool shown = false;
-  int ticksBefore = 0;
-  QObject::connect(&form.Frames(), &TFrameClock::Present,
-                   [&] { shown = shown || form.Frames().FrameCount() > framesAtClick; });
-  QObject::connect(form.Timer1, &TTimer::OnTimer, [&] { ticksBefore += !shown; });
+  int stepsAtFrame = -1;
+  // Connected after the window's own: the frame has taken the state when this runs.
+  QObject::connect(&form.Frames(), &TFrameClock::Frame, [&] {
+    if (stepsAtFrame < 0 && form.Frames().FrameCount() == framesAtClick + 1)
+      stepsAtFrame = Steps(form);
+  });
   QTest::mouseClick(form.B_setup, Qt::LeftButton);
-  EXPECT_TRUE(form.Timer1->Enabled());
-  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::nanoseconds(0));
-  EXPECT_EQ(form.CellGrid().StepCount(), 0);
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 2; }));
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(ticksBefore, 0);
+  EXPECT_EQ(Mode(), TRunMode::Running);
+  EXPECT_TRUE(form.Run().State().Held);
+  EXPECT_EQ(Steps(form), 0);
+  ASSERT_TRUE(test::ProcessUntil([&] { return Steps(form) >= 2; }));
+  EXPECT_EQ(stepsAtFrame, 0);
 }
 
-// Every widget's change reaches the screen in a frame, the count's too when its number of digits
-// changes: a tick whose frame is not yet due leaves the screen as it was, and the frame then
-// shows the count, the panel and the chart of one step. The test keeps the frame clock's time
-// and delivers only posted events, so that a frame comes only where the test lets it.
+// The run's steps reach the screen in a frame, no sooner than a frame's time after the last, and
+// that frame shows the count, the panel and the chart of one step, the count's too when its
+// number of digits changes. The test keeps the frame clock's time.
 TEST(Frames, TheCountThePanelAndTheChartReachTheScreenTogether) {
   for (const int shown : {0, 9, 99, 99999}) {
     TForm1 form;
     form.SetRunning(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_TRUE(test::ShowPendingFrames(form));
+    ASSERT_TRUE(ShowPendingFrames(form));
     std::int64_t now = 0;
     form.Frames().SetTimeSource([&] { return now; });
     auto screen = [&] { return test::OnScreen(&form); };
-    // What the handlers posted (a frame), and what that posted in turn (the painting): events
-    // posted while posted events are sent wait for the next sending.
-    auto deliver = [] {
-      for (int generation = 0; generation < 3; ++generation) QCoreApplication::sendPostedEvents();
-    };
     if (shown > 0) {
-      form.CellGrid().SetStepCount(shown - 1);
+      form.Run().WithGrid([&](TCellGrid& grid, TSquareCanvas&) { grid.SetStepCount(shown - 1); });
       now += TFrameClock::FrameNanoseconds;
-      form.Timer1Timer();
-      deliver();
+      ASSERT_TRUE(StepAndShow(form));
     }
     const QImage before = screen();
     ASSERT_EQ(before.size(), form.size()) << "a screen of one device pixel to a pixel";
-    form.Timer1Timer();  // within the last frame's time
-    deliver();
+    const std::uint64_t frames = form.Frames().FrameCount();
+    form.Run().StepNow();  // within the last frame's time
+    ASSERT_TRUE(test::ProcessUntil([&] { return form.Frames().Waiting(); }));
+    test::ProcessFor(3 * TFrameClock::FrameMilliseconds);
+    EXPECT_EQ(form.Frames().FrameCount(), frames);
     EXPECT_EQ(screen(), before) << "the step after " << shown << " showed before its frame";
 
+    form.Run().StepNow();
     now += TFrameClock::FrameNanoseconds;
-    form.Timer1Timer();
-    deliver();
+    ASSERT_TRUE(ShowPendingFrames(form));
+    EXPECT_EQ(form.Frames().FrameCount(), frames + 1);
     const QImage after = screen();
     EXPECT_EQ(after.copy(form.lbl_Steps->geometry()), test::Grab(form.lbl_Steps)) << shown;
     EXPECT_EQ(form.lbl_Steps->text(), QString::number(shown + 2));
+    // The pen's start and a segment to each step plotted.
+    const std::size_t plotted = shown >= design::PlotSteps ? 0 : shown > 0 ? 3 : 2;
+    EXPECT_EQ(form.Chart1->ElementCount(), 1u + plotted) << shown;
     EXPECT_EQ(after.copy(form.ZeichenPanel->geometry()), test::Grab(form.ZeichenPanel)) << shown;
     EXPECT_EQ(after.copy(form.Chart1->geometry()), test::Grab(form.Chart1)) << shown;
   }
@@ -278,36 +292,50 @@ TEST(Frames, TheCountThePanelAndTheChartReachTheScreenTogether) {
 
 // "new setup" while the run goes: the screen shows the fresh black-and-white pattern before the
 // next step, and that step (the count at 1, the chart's first segment from the origin) before
-// the one after it. The screen is read as each tick comes, before its frame.
+// the one after it. The screen is read as each of the two steps is about to run, the run's
+// thread waiting meanwhile.
 TEST_F(Form, NewSetupWhileRunningShowsTheSetUpAndThenItsFirstStep) {
   form.B_goClick();
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 5; }));
-  std::vector<bool> white;  // the set-up, cell by cell
+  ASSERT_TRUE(test::ProcessUntil([&] { return Steps(form) >= 5; }));
+  std::atomic<bool> watching{false};
   int ticks = 0;
   QImage atFirst, atSecond, stepOne, countOne, chartOne;
+  QString labelOne;
+  std::size_t elementsOne = 0;
   auto screen = [&] { return test::OnScreen(&form); };
-  QObject::connect(form.Timer1, &TTimer::OnTimer, [&] {
-    if (white.empty() || ticks >= 2) return;
-    if (++ticks == 1) {
-      atFirst = screen();
-      // Step 1 as it should reach the screen.
-      stepOne = test::Grab(form.ZeichenPanel);
-      countOne = test::Grab(form.lbl_Steps);
-      chartOne = test::Grab(form.Chart1);
-    } else {
-      atSecond = screen();
-      form.SetRunning(false);
-    }
+  form.Run().SetOnTick([&] {
+    if (!watching) return;
+    QMetaObject::invokeMethod(
+        &form,
+        [&] {
+          if (ticks >= 2) return;
+          if (++ticks == 1) {
+            atFirst = screen();
+            return;
+          }
+          atSecond = screen();
+          // Step 1 as it should reach the screen.
+          stepOne = test::Grab(form.ZeichenPanel);
+          countOne = test::Grab(form.lbl_Steps);
+          chartOne = test::Grab(form.Chart1);
+          labelOne = form.lbl_Steps->text();
+          elementsOne = form.Chart1->ElementCount();
+          form.SetRunning(false);
+        },
+        Qt::BlockingQueuedConnection);
   });
   QTest::mouseClick(form.B_setup, Qt::LeftButton);
-  for (int row = 0; row < kWholeCells; ++row)
-    for (int col = 0; col < kWholeCells; ++col)
-      white.push_back(form.CellGrid().Cells(col, row).State() > 0);
+  std::vector<bool> white;  // the set-up, cell by cell
+  form.Run().WithGrid([&](TCellGrid& grid, TSquareCanvas&) {
+    for (int row = 0; row < kWholeCells; ++row)
+      for (int col = 0; col < kWholeCells; ++col) white.push_back(grid.Cells(col, row).State() > 0);
+  });
+  watching = true;
   ASSERT_TRUE(test::ProcessUntil([&] { return ticks == 2; }));
-  ASSERT_EQ(form.CellGrid().StepCount(), 2);
+  form.Run().SetOnTick(nullptr);
   ASSERT_EQ(atFirst.size(), form.size()) << "a screen of one device pixel to a pixel";
 
-  // At the first tick: the set-up, with at most the last step's green cell left.
+  // At the first step: the set-up, with at most the last step's green cell left.
   const QImage panel = atFirst.copy(form.ZeichenPanel->geometry());
   int wrong = 0, green = 0;
   for (int row = 0; row < kWholeCells; ++row) {
@@ -320,6 +348,8 @@ TEST_F(Form, NewSetupWhileRunningShowsTheSetUpAndThenItsFirstStep) {
   EXPECT_EQ(wrong, 0) << "cells not as set up when the first step came";
   EXPECT_LE(green, 1);
   // At the second: step 1 everywhere.
+  EXPECT_EQ(labelOne, QStringLiteral("1"));
+  EXPECT_EQ(elementsOne, 2u);
   EXPECT_EQ(atSecond.copy(form.ZeichenPanel->geometry()), stepOne);
   EXPECT_EQ(atSecond.copy(form.lbl_Steps->geometry()), countOne);
   EXPECT_EQ(atSecond.copy(form.Chart1->geometry()), chartOne);
@@ -353,15 +383,14 @@ TEST(WindowSize, IsItsOuterSizeWithinAnyFrameAndNeverSmallerThanTheLayout) {
 }
 
 TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
-  form.Timer1Timer();
-  form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form, 2));
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("2"));
   EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
   const QImage panel = Panel();
   int green = 0;
   for (int row = 0; row < kWholeCells; ++row) {
     for (int col = 0; col < kWholeCells; ++col) {
-      const TCell& cell = form.CellGrid().Cells(col, row);
+      const TCell cell = Cell(col, row);
       const QRgb colour = CellColour(panel, col, row);
       if (cell.Highlighted) {
         ++green;
@@ -377,69 +406,92 @@ TEST_F(Form, AStepPaintsGreyLevelsWithOneGreenCellAndCounts) {
   EXPECT_EQ(panel.pixel(kPanelEdge + kPanelInside - 1, 100), CellColour(panel, kWholeCells, 16));
 }
 
+// Stopped, the run makes no further step, its thread sleeps, and "Paused at step N" names the
+// step the picture shows.
 TEST_F(Form, StopPausesAndReStartOrGoOnResume) {
   for (QPushButton* resume : {form.B_start, form.B_go}) {
     QTest::mouseClick(resume, Qt::LeftButton);
-    EXPECT_TRUE(form.Timer1->Enabled());
-    const int before = form.CellGrid().StepCount();
-    EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= before + 5; }));
+    EXPECT_EQ(Mode(), TRunMode::Running);
+    const int before = Steps(form);
+    EXPECT_TRUE(test::ProcessUntil([&] { return Steps(form) >= before + 5; }));
     QTest::mouseClick(form.B_stop, Qt::LeftButton);
-    EXPECT_FALSE(form.Timer1->Enabled());
-    const int stoppedAt = form.CellGrid().StepCount();
+    EXPECT_EQ(Mode(), TRunMode::Paused);
+    const int stoppedAt = Steps(form);
+    EXPECT_EQ(form.Announced(), QStringLiteral("Paused at step %1").arg(stoppedAt));
+    EXPECT_TRUE(test::ProcessUntil(
+        [&] { return form.Run().ArmedPeriod() == std::chrono::nanoseconds(0); }));
     test::ProcessFor(20);
-    EXPECT_EQ(form.CellGrid().StepCount(), stoppedAt);
+    EXPECT_EQ(Steps(form), stoppedAt);
+    ASSERT_TRUE(ShowPendingFrames(form));
     EXPECT_EQ(form.lbl_Steps->text(), QString::number(stoppedAt));
   }
+}
+
+// The run needs nothing of the window's thread to step: while that thread is busy and handles
+// no event, the run goes on.
+TEST_F(Form, TheRunStepsOnWhileTheWindowsThreadIsBusy) {
+  form.B_goClick();
+  ASSERT_TRUE(test::ProcessUntil([&] { return Steps(form) >= 2; }));
+  const int before = Steps(form);
+  QElapsedTimer clock;
+  clock.start();
+  while (Steps(form) < before + 50 && clock.elapsed() < 60000) QThread::yieldCurrentThread();
+  EXPECT_GE(Steps(form), before + 50);
+  form.B_stopClick();
 }
 
 TEST_F(Form, AnyEditOfTheAlphaFieldPauses) {
   form.SetRunning(true);
   QTest::keyClick(form.Edit_alpha, Qt::Key_5);
-  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(Mode(), TRunMode::Paused);
   form.B_goClick();
   QTest::keyClick(form.Edit_alpha, Qt::Key_Backspace);
-  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(Mode(), TRunMode::Paused);
   form.B_goClick();
   form.Edit_alpha->selectAll();
   form.Edit_alpha->insert(QStringLiteral("3.5"));
-  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(Mode(), TRunMode::Paused);
 }
 
 TEST_F(Form, NewSetupWhilePausedShowsAFreshPatternAndKeepsTheLabel) {
-  form.Timer1Timer();
-  form.Timer1Timer();
-  form.Timer1Timer();
-  TCell* highlighted = nullptr;
-  for (int row = 0; row < kGridCells; ++row)
-    for (int col = 0; col < kGridCells; ++col)
-      if (form.CellGrid().Cells(col, row).Highlighted)
-        highlighted = &form.CellGrid().Cells(col, row);
-  ASSERT_NE(highlighted, nullptr);
+  ASSERT_TRUE(StepAndShow(form, 3));
+  int highlightedCol = -1, highlightedRow = -1;
+  form.Run().WithGrid([&](TCellGrid& grid, TSquareCanvas&) {
+    for (int row = 0; row < kGridCells; ++row)
+      for (int col = 0; col < kGridCells; ++col)
+        if (grid.Cells(col, row).Highlighted) highlightedCol = col, highlightedRow = row;
+  });
+  ASSERT_GE(highlightedCol, 0);
 
   QTest::mouseClick(form.B_setup, Qt::LeftButton);
-  EXPECT_FALSE(form.Timer1->Enabled());
-  EXPECT_EQ(form.CellGrid().StepCount(), 0);
+  EXPECT_EQ(Mode(), TRunMode::Paused);
+  EXPECT_EQ(Steps(form), 0);
+  ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("3"));
   EXPECT_EQ(form.Chart1->ElementCount(), 1u);
   const std::map<QRgb, int> colours = Colours(Panel());
   EXPECT_EQ(colours.size(), colours.count(kGreen) ? 3u : 2u);
-  EXPECT_TRUE(highlighted->Highlighted);
+  EXPECT_TRUE(Cell(highlightedCol, highlightedRow).Highlighted);
 
-  form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form));
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("1"));
 }
 
 TEST_F(Form, AllZeroGridPausesItselfWithoutChangingThePicture) {
-  form.Timer1Timer();
-  SetAllStates(0.0L);
+  ASSERT_TRUE(StepAndShow(form));
+  SetAllStates(form, 0.0L);
   const QImage before = Panel();
   form.B_goClick();
-  EXPECT_TRUE(test::ProcessUntil([&] { return !form.Timer1->Enabled(); }));
-  EXPECT_EQ(form.CellGrid().StepCount(), 1);
+  EXPECT_TRUE(test::ProcessUntil([&] { return Mode() == TRunMode::PausedAtZero; }));
+  EXPECT_EQ(form.Announced(), QStringLiteral("Paused at step 1, every value is 0"));
+  EXPECT_EQ(Steps(form), 1);
+  ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("1"));
   form.B_startClick();
-  EXPECT_TRUE(test::ProcessUntil([&] { return !form.Timer1->Enabled(); }));
-  EXPECT_EQ(form.CellGrid().StepCount(), 1);
+  EXPECT_EQ(Mode(), TRunMode::Running);
+  EXPECT_TRUE(test::ProcessUntil([&] { return Mode() == TRunMode::PausedAtZero; }));
+  EXPECT_EQ(Steps(form), 1);
+  ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(Panel(), before);
   EXPECT_EQ(form.Chart1->ElementCount(), 2u);
 }
@@ -453,7 +505,7 @@ struct BoxWatcher {
       ++Boxes;
       Text = box->text();
       Format = box->textFormat();
-      StepsWhileOpen = Form.CellGrid().StepCount();
+      StepsWhileOpen = Steps(Form);
       box->done(QMessageBox::Ok);
     });
     Poll.start(2);
@@ -476,26 +528,28 @@ void PrintTo(const AlphaCase& c, std::ostream* out) { *out << c.name; }
 
 class AlphaText : public Form, public testing::WithParamInterface<AlphaCase> {};
 
-TEST_P(AlphaText, FailsTheTickWithOneBoxChangingNothingPausesAndResumesOnceMended) {
+TEST_P(AlphaText, ResumingWithItShowsOneBoxChangingNothingAndResumesOnceMended) {
   const QString text = QString::fromStdString(GetParam().text);
-  form.Timer1Timer();
-  const int steps = form.CellGrid().StepCount();
+  ASSERT_TRUE(StepAndShow(form));
+  const int steps = Steps(form);
   const QString label = form.lbl_Steps->text();
-  const TExtended state = form.CellGrid().Cells(10, 20).State();
+  const TExtended state = Cell(10, 20).State();
   const std::size_t elements = form.Chart1->ElementCount();
   const QImage picture = Panel();
   const int shownBefore = test::App().ExceptionsShown();
 
   form.Edit_alpha->setText(text);
-  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(Mode(), TRunMode::Paused);
   BoxWatcher watcher(form);
-  form.B_goClick();
-  test::ProcessUntil([&] { return watcher.Boxes > 0 || form.CellGrid().StepCount() > steps + 20; });
+  QTest::mouseClick(form.B_go, Qt::LeftButton);
+  test::ProcessUntil([&] { return watcher.Boxes > 0 || Steps(form) > steps + 20; });
   test::ProcessFor(30);
   if (watcher.Boxes == 0) {
     ASSERT_TRUE(GetParam().mayBeAccepted) << "neither a box nor a failure";
-    EXPECT_TRUE(form.Timer1->Enabled());
-    EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
+    EXPECT_EQ(Mode(), TRunMode::Running);
+    form.B_stopClick();
+    ASSERT_TRUE(ShowPendingFrames(form));
+    EXPECT_EQ(form.lbl_Steps->text(), QString::number(Steps(form)));
     return;
   }
 
@@ -507,20 +561,24 @@ TEST_P(AlphaText, FailsTheTickWithOneBoxChangingNothingPausesAndResumesOnceMende
   // As it is: a tag, an entity or an image in it is shown as typed, never interpreted.
   EXPECT_EQ(watcher.Format, Qt::PlainText);
   EXPECT_EQ(watcher.StepsWhileOpen, steps);
-  EXPECT_FALSE(form.Timer1->Enabled());
-  EXPECT_EQ(form.CellGrid().StepCount(), steps);
+  EXPECT_EQ(Mode(), TRunMode::Paused);
+  // Nothing told the run to go in between.
+  EXPECT_NE(form.Announced(), QStringLiteral("Running"));
+  EXPECT_EQ(Steps(form), steps);
+  ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.lbl_Steps->text(), label);
-  EXPECT_EQ(form.CellGrid().Cells(10, 20).State(), state);
+  EXPECT_EQ(Cell(10, 20).State(), state);
   EXPECT_EQ(form.Chart1->ElementCount(), elements);
   EXPECT_EQ(Panel(), picture);
 
   form.Edit_alpha->setText(QStringLiteral("2"));
-  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(Mode(), TRunMode::Paused);
   QTest::mouseClick(form.B_go, Qt::LeftButton);
-  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > steps + 3; }));
+  EXPECT_TRUE(test::ProcessUntil([&] { return Steps(form) > steps + 3; }));
   form.B_stopClick();
   EXPECT_EQ(watcher.Boxes, 1);
-  EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
+  ASSERT_TRUE(ShowPendingFrames(form));
+  EXPECT_EQ(form.lbl_Steps->text(), QString::number(Steps(form)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -547,48 +605,55 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Form, AHandlersErrorIsShownBeforeTheSignalThatRanItReturns) {
   form.Edit_alpha->setText(QStringLiteral("x"));
-  form.B_goClick();
   const int shownBefore = test::App().ExceptionsShown();
   BoxWatcher watcher(form);
-  // A tick as the timer sends it: the failing conversion must not come out of the emission,
+  // A click as the button sends it: the failing conversion must not come out of the emission,
   // and its box has been shown and closed by the time the emission returns.
-  EXPECT_NO_THROW(emit form.Timer1->OnTimer());
+  EXPECT_NO_THROW(emit form.B_go->clicked());
   EXPECT_EQ(watcher.Boxes, 1);
   EXPECT_EQ(test::App().ExceptionsShown(), shownBefore + 1);
   EXPECT_EQ(watcher.Text, QStringLiteral("'x' ist kein gültiger Gleitkommawert"));
-  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(Mode(), TRunMode::Paused);
 }
 
 TEST_F(Form, AtTheEndOfItsCountTheLabelStaysAndTheChartTakesNoMore) {
-  form.CellGrid().SetStepCount(std::numeric_limits<std::int32_t>::max() - 1);
+  form.Run().WithGrid([](TCellGrid& grid, TSquareCanvas&) {
+    grid.SetStepCount(std::numeric_limits<std::int32_t>::max() - 1);
+  });
   const std::size_t elements = form.Chart1->ElementCount();
-  for (int i = 0; i < 3; ++i) form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form, 3));
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("2147483647"));
   EXPECT_EQ(form.Chart1->ElementCount(), elements);
 }
 
 TEST_F(Form, TheCountGrowsToTheLeft) {
-  form.CellGrid().SetStepCount(123455);
-  form.Timer1Timer();
+  form.Run().WithGrid([](TCellGrid& grid, TSquareCanvas&) { grid.SetStepCount(123455); });
+  ASSERT_TRUE(StepAndShow(form));
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("123456"));
   EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
   EXPECT_GE(form.lbl_Steps->width(), form.lbl_Steps->sizeHint().width());
 }
 
-TEST_F(Form, RunsAtTheTimersPaceInTheEventLoop) {
+TEST_F(Form, RunsAtTheTimersPaceOnAThreadOfItsOwn) {
+  std::atomic<bool> onOwnThread{true};
+  QThread* const windows = QThread::currentThread();
+  form.Run().SetOnTick([&] { onOwnThread = onOwnThread && QThread::currentThread() != windows; });
   form.B_startClick();
-  EXPECT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() >= 100; }));
+  EXPECT_TRUE(test::ProcessUntil([&] { return Steps(form) >= 100; }));
   // The pace the system keeps, read back from it rather than timed.
-  EXPECT_EQ(form.Timer1->ArmedPeriod(), std::chrono::milliseconds(design::TickMilliseconds));
+  EXPECT_EQ(form.Run().ArmedPeriod(), std::chrono::milliseconds(design::TickMilliseconds));
   form.B_stopClick();
-  EXPECT_EQ(form.lbl_Steps->text(), QString::number(form.CellGrid().StepCount()));
+  form.Run().SetOnTick(nullptr);
+  EXPECT_TRUE(onOwnThread);
+  ASSERT_TRUE(ShowPendingFrames(form));
+  EXPECT_EQ(form.lbl_Steps->text(), QString::number(Steps(form)));
 }
 
 TEST_F(Form, TheScreenShowsThePictureWhenFramesRepaintOnlyWhatChangedAtThePixelRatio) {
   // A run in the event loop, frames repainting the changed squares only, then the screen
   // against the picture painted whole.
   form.B_goClick();
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 200; }));
+  ASSERT_TRUE(test::ProcessUntil([&] { return Steps(form) > 200; }));
   form.B_stopClick();
   ASSERT_TRUE(test::ShowPendingFrames(form));
   // The offscreen screen cuts a grab at the window's size counted in device pixels: at a
@@ -609,7 +674,7 @@ TEST_F(Form, TheScreenShowsThePictureWhenFramesRepaintOnlyWhatChangedAtThePixelR
 
 TEST_F(Form, TheCellImagePaintsTheSamePictureOnADeviceThatIsNoImage) {
   // A picture records what is painted as commands, so the image takes its other way there.
-  form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form));
   QPicture recording;
   form.CellImage->render(&recording, QPoint(), QRegion(0, 0, kPanelInside, kPanelInside));
   QImage replayed(kPanelInside, kPanelInside, QImage::Format_RGB32);
@@ -626,7 +691,7 @@ TEST_F(Form, CellsStaySharpAtTheScreensPixelRatio) {
   const double ratio = qEnvironmentVariableIsSet("SA_EXPECT_PIXEL_RATIO")
                            ? qEnvironmentVariable("SA_EXPECT_PIXEL_RATIO").toDouble()
                            : 1.0;
-  form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form));
   const QImage image = form.CellImage->grab(QRect(0, 0, kPanelInside, kPanelInside))
                            .toImage()
                            .convertToFormat(QImage::Format_RGB32);
@@ -635,7 +700,7 @@ TEST_F(Form, CellsStaySharpAtTheScreensPixelRatio) {
   for (int row = 0; row < kWholeCells; row += 5) {
     for (int col = 0; col < kWholeCells; col += 3) {
       const QRgb inside = image.pixel(col * block + block / 2, row * block + block / 2);
-      const TCell& cell = form.CellGrid().Cells(col, row);
+      const TCell cell = Cell(col, row);
       if (cell.Highlighted) continue;
       for (int y = 0; y < block; ++y)
         for (int x = 0; x < block; ++x)

@@ -155,7 +155,7 @@ void TCellRun::Timer1Timer() {
   std::function<void()> onTick;
   {
     const std::lock_guard lock(FLock);
-    onTick = FOnTick;
+    if (GoesLocked()) onTick = FOnTick;
   }
   if (onTick) onTick();
   bool goesOn = false;

@@ -73,7 +73,7 @@ class TCellRun : public QObject {
   // One tick now, on the run's thread, whether the run goes or not, as when a test drives the
   // run's clock; returns once it is done. Never from the run's own thread.
   void StepNow();
-  // Calls `onTick` on the run's thread as each tick begins, before its step.
+  // Calls `onTick` on the run's thread before each step the timer's ticks make.
   void SetOnTick(std::function<void()> onTick);
   // Runs `use` with the grid and its picture under the run's lock, on the calling thread, as
   // when a test places values or a benchmark reads them.

@@ -16,7 +16,7 @@ TFrameClock::TFrameClock(QWidget* window)
   FNow = [this] { return FClock.nsecsElapsed(); };
   FLater.setSingleShot(true);
   FLater.setTimerType(Qt::PreciseTimer);
-  connect(&FLater, &QTimer::timeout, this, &TFrameClock::AskPlatform);
+  connect(&FLater, &QTimer::timeout, this, &TFrameClock::Request);
   FWindow->installEventFilter(this);
 }
 
@@ -28,6 +28,7 @@ void TFrameClock::SetTimeSource(TTimeSource now) {
 void TFrameClock::Request() {
   FWanted = true;
   if (!FSeen || FAsked || FLater.isActive()) return;
+  // Its time is read anew when the wait ends: the frame is due by the clock's time source.
   const std::int64_t sinceStart = FNow() - FStart;
   if (FPlatformPaces || FFrames == 0 || sinceStart >= FrameNanoseconds)
     AskPlatform();
