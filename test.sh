@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program, its tests and benchmarks in build-test/ and runs every test; then builds the
 # tests again in build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# them there, where any report fails the run; on Debian 12, then both of these again on Debian 13
+# them there, and the tests of the run's thread and of the window in build-tsan/ with
+# ThreadSanitizer, where any report fails the run; on Debian 12, then both of these again on Debian 13
 # in a chroot (scripts/debian-chroot-test.sh); last, builds for arm64 and Windows and runs those
 # tests under qemu-user and wine. (./run.sh builds the program alone, in build/.)
 #   ./test.sh            all of that
@@ -44,6 +45,16 @@ cmake --build build-sanitize --parallel "$jobs"
 QT_NO_XDG_DESKTOP_PORTAL=1 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+# The run's thread and the window it hands its state to. Qt, built without ThreadSanitizer,
+# orders its threads by means the sanitizer cannot see: tests/tsan.supp says which, line by line.
+tsan_tests=(run_tests toolkit_tests window_tests close_scenarios)
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSA_THREAD_SANITIZE=ON \
+  -DSA_BUILD_BENCHMARKS=OFF
+cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" \
+  -R '^(run_tests|toolkit_tests|window_tests|close_while)'
 [ "${1:-}" = --native ] && exit 0
 
 debian_13

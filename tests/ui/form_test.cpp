@@ -176,11 +176,12 @@ TEST(FirstFrame, ShowsTheSetUpBeforeTheFirstTick) {
   // What the screen holds when the first step is about to run, the window running from its
   // creation: the count's caption and the black-and-white set-up, never a step. The run's thread
   // waits while the window's thread reads the screen.
+  // Made before the window, so that they outlive its run.
+  QImage atFirstTick;
+  std::atomic<bool> first{true};
   TForm1 form;
   TForm1 reference;
   reference.SetRunning(false);
-  QImage atFirstTick;
-  std::atomic<bool> first{true};
   form.Run().SetOnTick([&] {
     if (!first.exchange(false)) return;
     QMetaObject::invokeMethod(
@@ -482,8 +483,10 @@ TEST_F(Form, AllZeroGridPausesItselfWithoutChangingThePicture) {
   SetAllStates(form, 0.0L);
   const QImage before = Panel();
   form.B_goClick();
-  EXPECT_TRUE(test::ProcessUntil([&] { return Mode() == TRunMode::PausedAtZero; }));
-  EXPECT_EQ(form.Announced(), QStringLiteral("Paused at step 1, every value is 0"));
+  // Heard at once, whichever control has the focus.
+  EXPECT_TRUE(test::ProcessUntil(
+      [&] { return form.Announced() == QStringLiteral("Paused at step 1, every value is 0"); }));
+  EXPECT_EQ(Mode(), TRunMode::PausedAtZero);
   EXPECT_EQ(Steps(form), 1);
   ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("1"));

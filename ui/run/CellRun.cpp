@@ -39,12 +39,16 @@ TCellRun::~TCellRun() {
   QMetaObject::invokeMethod(
       FTicker.get(),
       [this] {
+        const std::lock_guard lock(FLock);
         delete FTimer;
         FTimer = nullptr;
       },
       Qt::BlockingQueuedConnection);
   FThread.quit();
   FThread.wait();
+  // Qt's wait for the thread is hidden from ThreadSanitizer; the lock, which the thread's last
+  // call held, tells it that everything the thread did comes before what follows.
+  const std::lock_guard lock(FLock);
 }
 
 TRunState TCellRun::SetRunning(bool running) {
@@ -120,15 +124,28 @@ TRunState TCellRun::Take(TSquareCanvas& picture, std::vector<TChartPoint>& point
 
 std::chrono::nanoseconds TCellRun::ArmedPeriod() const {
   std::chrono::nanoseconds period{0};
+  // Written and read under the lock, which orders the two threads for ThreadSanitizer too.
   QMetaObject::invokeMethod(
-      FTicker.get(), [&] { period = FTimer->ArmedPeriod(); }, Qt::BlockingQueuedConnection);
+      FTicker.get(),
+      [&] {
+        const std::lock_guard lock(FLock);
+        period = FTimer->ArmedPeriod();
+      },
+      Qt::BlockingQueuedConnection);
+  const std::lock_guard lock(FLock);
   return period;
 }
 
 std::uint64_t TCellRun::LostTicks() const {
   std::uint64_t lost = 0;
   QMetaObject::invokeMethod(
-      FTicker.get(), [&] { lost = FTimer->LostTicks(); }, Qt::BlockingQueuedConnection);
+      FTicker.get(),
+      [&] {
+        const std::lock_guard lock(FLock);
+        lost = FTimer->LostTicks();
+      },
+      Qt::BlockingQueuedConnection);
+  const std::lock_guard lock(FLock);
   return lost;
 }
 
@@ -147,17 +164,22 @@ void TCellRun::StepNow() {
 }
 
 void TCellRun::SetOnTick(std::function<void()> onTick) {
+  const std::lock_guard hook(FHookLock);
   const std::lock_guard lock(FLock);
   FOnTick = std::move(onTick);
 }
 
 void TCellRun::Timer1Timer() {
-  std::function<void()> onTick;
   {
-    const std::lock_guard lock(FLock);
-    if (GoesLocked()) onTick = FOnTick;
+    // Held while it runs, so that a hook once replaced is never called again.
+    const std::lock_guard hook(FHookLock);
+    std::function<void()> onTick;
+    {
+      const std::lock_guard lock(FLock);
+      if (GoesLocked()) onTick = FOnTick;
+    }
+    if (onTick) onTick();
   }
-  if (onTick) onTick();
   bool goesOn = false;
   {
     const std::lock_guard lock(FLock);

@@ -73,7 +73,8 @@ class TCellRun : public QObject {
   // One tick now, on the run's thread, whether the run goes or not, as when a test drives the
   // run's clock; returns once it is done. Never from the run's own thread.
   void StepNow();
-  // Calls `onTick` on the run's thread before each step the timer's ticks make.
+  // Calls `onTick` on the run's thread before each step the timer's ticks make; once this
+  // returns, a hook it replaced is not running and never runs again. Not from a hook.
   void SetOnTick(std::function<void()> onTick);
   // Runs `use` with the grid and its picture under the run's lock, on the calling thread, as
   // when a test places values or a benchmark reads them.
@@ -115,6 +116,7 @@ class TCellRun : public QObject {
   std::uint64_t FShownVersion = 0;
   bool FWatched = true;
   bool FToldChanged = false;  // Changed was emitted and the window has not taken since
+  std::mutex FHookLock;
   std::function<void()> FOnTick;
 
   QThread FThread;
