@@ -104,7 +104,12 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
       EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     }
   }
+  // It cannot be made smaller than its layout, which would cut controls off; resized, every
+  // control keeps its place.
+  EXPECT_EQ(form.minimumSize(), TForm1::LayoutSize);
   form.resize(500, 300);
+  EXPECT_EQ(form.size(), TForm1::LayoutSize);
+  form.resize(1200, 900);
   EXPECT_EQ(form.B_go->geometry(), Place(design::B_go));
   EXPECT_EQ(form.Chart1->geometry(), QRect(Place(design::Chart1), MaxValueChartSize));
 }
@@ -541,14 +546,19 @@ TEST_P(AlphaText, ResumingWithItShowsOneBoxChangingNothingAndResumesOnceMended) 
   const QImage picture = Panel();
   const int shownBefore = test::App().ExceptionsShown();
 
+  const QPalette look = form.Edit_alpha->palette();
   form.Edit_alpha->setText(text);
   EXPECT_EQ(Mode(), TRunMode::Paused);
+  // At once, before any resuming: a look, and a word for assistive technology.
+  const bool marked = form.Edit_alpha->accessibleDescription() == QStringLiteral("not a number");
+  EXPECT_EQ(marked, form.Edit_alpha->palette().color(QPalette::Base) != look.color(QPalette::Base));
   BoxWatcher watcher(form);
   QTest::mouseClick(form.B_go, Qt::LeftButton);
   test::ProcessUntil([&] { return watcher.Boxes > 0 || Steps(form) > steps + 20; });
   test::ProcessFor(30);
   if (watcher.Boxes == 0) {
     ASSERT_TRUE(GetParam().mayBeAccepted) << "neither a box nor a failure";
+    EXPECT_FALSE(marked);
     EXPECT_EQ(Mode(), TRunMode::Running);
     form.B_stopClick();
     ASSERT_TRUE(ShowPendingFrames(form));
@@ -556,11 +566,18 @@ TEST_P(AlphaText, ResumingWithItShowsOneBoxChangingNothingAndResumesOnceMended) 
     return;
   }
 
+  EXPECT_TRUE(marked);
   EXPECT_EQ(watcher.Boxes, 1);
   EXPECT_EQ(test::App().ExceptionsShown(), shownBefore + 1);
-  // The box shows the whole text; a NUL in it shows as the replacement character.
+  // The box shows the whole text, and what the field takes; a NUL in it shows as the
+  // replacement character.
   const QString shown = QString(text).replace(QChar(0), QChar::ReplacementCharacter);
-  EXPECT_EQ(watcher.Text, QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(shown));
+  EXPECT_EQ(watcher.Text, QStringLiteral("\u201C%1\u201D is not a number. The alpha scale takes a "
+                                         "number, such as 2 or 0.5.")
+                              .arg(shown));
+  // Closed, it leaves the focus where the text is to be mended, the text selected.
+  EXPECT_EQ(form.focusWidget(), form.Edit_alpha);
+  EXPECT_EQ(form.Edit_alpha->selectedText(), form.Edit_alpha->text());
   // As it is: a tag, an entity or an image in it is shown as typed, never interpreted.
   EXPECT_EQ(watcher.Format, Qt::PlainText);
   EXPECT_EQ(watcher.StepsWhileOpen, steps);
@@ -576,6 +593,8 @@ TEST_P(AlphaText, ResumingWithItShowsOneBoxChangingNothingAndResumesOnceMended) 
 
   form.Edit_alpha->setText(QStringLiteral("2"));
   EXPECT_EQ(Mode(), TRunMode::Paused);
+  EXPECT_EQ(form.Edit_alpha->accessibleDescription(), QString());
+  EXPECT_EQ(form.Edit_alpha->palette().color(QPalette::Base), look.color(QPalette::Base));
   QTest::mouseClick(form.B_go, Qt::LeftButton);
   EXPECT_TRUE(test::ProcessUntil([&] { return Steps(form) > steps + 3; }));
   form.B_stopClick();
@@ -615,7 +634,8 @@ TEST_F(Form, AHandlersErrorIsShownBeforeTheSignalThatRanItReturns) {
   EXPECT_NO_THROW(emit form.B_go->clicked());
   EXPECT_EQ(watcher.Boxes, 1);
   EXPECT_EQ(test::App().ExceptionsShown(), shownBefore + 1);
-  EXPECT_EQ(watcher.Text, QStringLiteral("'x' ist kein gültiger Gleitkommawert"));
+  EXPECT_EQ(watcher.Text, QStringLiteral("\u201Cx\u201D is not a number. The alpha scale takes a "
+                                         "number, such as 2 or 0.5."));
   EXPECT_EQ(Mode(), TRunMode::Paused);
 }
 

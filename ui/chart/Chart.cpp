@@ -221,8 +221,10 @@ void TChart::DrawLabels(QPainter& painter, const TChartScale& scale, bool horizo
 
 void TChart::DrawArt(QPainter& painter) const {
   const QRect area = PlotArea();
+  // On the system's button face, lines and texts in its button text's colour: as readable as the
+  // system's own buttons in any scheme, black on grey in the default one.
   painter.fillRect(rect(), palette().color(QPalette::Button));
-  painter.setPen(QPen(Qt::black, 1));
+  painter.setPen(QPen(palette().color(QPalette::ButtonText), 1));
   // The frame lies just outside the plot area; its bottom and left sides are the scale lines.
   painter.drawRect(area.adjusted(-1, -1, 0, 0));
   DrawTicks(painter, FXScale, true);
@@ -231,7 +233,7 @@ void TChart::DrawArt(QPainter& painter) const {
 
 void TChart::DrawTexts(QPainter& painter) const {
   const QRect area = PlotArea();
-  painter.setPen(QPen(Qt::black, 1));
+  painter.setPen(QPen(palette().color(QPalette::ButtonText), 1));
   painter.setFont(FScaleFont);
   DrawLabels(painter, FXScale, true);
   DrawLabels(painter, FYScale, false);

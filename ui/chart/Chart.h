@@ -10,8 +10,9 @@
 
 namespace sa {
 
-// A line chart with fixed ranges: a white plot area with a black frame, a labelled scale below
-// and to the left of it and a caption above its right end. It draws a list of move and line
+// A line chart with fixed ranges: a white plot area in a frame, a labelled scale below and to
+// the left of it and a caption above its right end, on the palette's button face, the frame, the
+// scales and the texts in its button text colour. It draws a list of move and line
 // elements given in chart coordinates, clipped to the plot area.
 class TChart : public QWidget {
  public:

@@ -145,9 +145,13 @@ void TForm1::CreateComponents() {
   });
   setWindowTitle(QStringLiteral("Spatial Averaging"));
   resize(ClientSizeWithin(QMargins()));
+  // Larger it may become, every control keeping its place; smaller, it would cut them off.
+  setMinimumSize(LayoutSize);
   setFont(TahomaFont(10));
+  // The button face behind everything, and the texts on it in the button text's colour.
   QPalette background = palette();
   background.setColor(QPalette::Window, background.color(QPalette::Button));
+  background.setColor(QPalette::WindowText, background.color(QPalette::ButtonText));
   setPalette(background);
   setAutoFillBackground(true);
 
@@ -262,8 +266,45 @@ void TForm1::MakePanelAccessible() {
       TAccessibleChildren::Hidden);
 }
 
+std::optional<TExtended> TForm1::AlphaNumber() {
+  try {
+    return FAlphaValue.StrToFloat(Edit_alpha->text());
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
+void TForm1::ShowAlphaState() {
+  const bool number = AlphaNumber().has_value();
+  QPalette look = palette();
+  if (!number) {
+    // Tinted red, in any scheme: a mix of the field's own ground with red.
+    const QColor base = look.color(QPalette::Base);
+    look.setColor(QPalette::Base,
+                  QColor((base.red() * 3 + 255) / 4, base.green() * 3 / 4, base.blue() * 3 / 4));
+  }
+  Edit_alpha->setPalette(look);
+  Edit_alpha->setAccessibleDescription(number ? QString() : QStringLiteral("not a number"));
+  Edit_alpha->setToolTip(number ? QString() : NotANumber(Edit_alpha->text()));
+}
+
+QString TForm1::NotANumber(const QString& text) {
+  return QStringLiteral(
+             "\u201C%1\u201D is not a number. The alpha scale takes a number, such as 2 "
+             "or 0.5.")
+      .arg(QString(text).replace(QChar(0), QChar::ReplacementCharacter));
+}
+
 void TForm1::Resume() {
-  FRun->SetAlpha(FAlphaValue.StrToFloat(Edit_alpha->text()));
+  const std::optional<TExtended> alpha = AlphaNumber();
+  if (!alpha) {
+    // The run stays paused; the field is where the user mends it.
+    ShowErrorMessage(NotANumber(Edit_alpha->text()));
+    Edit_alpha->setFocus();
+    Edit_alpha->selectAll();
+    return;
+  }
+  FRun->SetAlpha(*alpha);
   SetRunning(true);
 }
 
@@ -273,7 +314,10 @@ void TForm1::B_goClick() { Resume(); }
 
 void TForm1::B_stopClick() { SetRunning(false); }
 
-void TForm1::Edit_alphaChange() { SetRunning(false); }
+void TForm1::Edit_alphaChange() {
+  SetRunning(false);
+  ShowAlphaState();
+}
 
 void TForm1::ChartFirstSetup() { SetUpMaxValueChart(*Chart1); }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Announcements.h"
@@ -106,9 +107,16 @@ class TForm1 : public QWidget {
   // The chart's part in a first set-up and a new set-up.
   void ChartFirstSetup();
   void ChartNewSetup();
-  // Resumes the run with the alpha field's number; a text that is no number fails, and the run
-  // stays paused.
+  // Resumes the run with the alpha field's number. With a text that is no number, it says so in
+  // a box and the run stays paused, the focus on the field with its text selected.
   void Resume();
+  // The alpha field's number; none for a text that is no number.
+  std::optional<TExtended> AlphaNumber();
+  // Shows at once in the field whether its text is a number: tinted, described as "not a
+  // number" for assistive technology, and its tooltip saying what it takes.
+  void ShowAlphaState();
+  // What the window says of a text that is no number in the alpha field.
+  static QString NotANumber(const QString& text);
   // The run has something new: a change of its mode is told at once, the rest in a frame.
   void RunChanged();
   // A frame: the run's latest state onto the panel, the count and the chart.

@@ -73,18 +73,25 @@ void TApplication::ShowException(const QString& message) noexcept {
 }
 
 void ShowHandlerError(const std::exception& error) noexcept {
-  if (auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance())) {
-    QString message;
-    try {
-      message = QString::fromUtf8(error.what());
-    } catch (const std::exception&) {
-      WriteToStandardError(error.what());
-      return;
-    }
-    application->ShowException(message);
-  } else {
+  QString message;
+  try {
+    message = QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
     WriteToStandardError(error.what());
+    return;
   }
+  ShowErrorMessage(message);
+}
+
+void ShowErrorMessage(const QString& message) noexcept {
+  if (auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance()))
+    application->ShowException(message);
+  else
+    try {
+      WriteToStandardError(qPrintable(message));
+    } catch (const std::exception&) {
+      WriteToStandardError("an error whose text cannot be written");
+    }
 }
 
 }  // namespace sa

@@ -27,5 +27,7 @@ class TApplication : public QApplication {
 
 // Shows an error that left one of the program's handlers in the application's error box.
 void ShowHandlerError(const std::exception& error) noexcept;
+// Shows a message of the program's own in the application's error box.
+void ShowErrorMessage(const QString& message) noexcept;
 
 }  // namespace sa
