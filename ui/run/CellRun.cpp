@@ -77,7 +77,7 @@ TRunState TCellRun::NewSetup() {
     ++FState.Setup;
     FPoints.clear();
     if (FState.Mode == TRunMode::PausedAtZero) FState.Mode = TRunMode::Paused;
-    NewVersionLocked();
+    NewVersionLocked(TTelling::Always);
     FHoldFor = FState.Version;
     state = ReadLocked();
   }
@@ -228,7 +228,7 @@ void TCellRun::StepLocked() {
 
 void TCellRun::NewVersionLocked(TTelling telling) {
   ++FState.Version;
-  // A change of mode is told however long the window has not taken: it is heard at once.
+  // A new set-up or mode is told however long the window has not taken: it is heard at once.
   if (std::exchange(FToldChanged, true) && telling == TTelling::IfUntold) return;
   emit Changed();
 }

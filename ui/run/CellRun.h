@@ -85,8 +85,9 @@ class TCellRun : public QObject {
   }
 
  signals:
-  // A state waits that the window has not taken: emitted on the run's thread, once until the
-  // next Take; to be received on the window's thread (a queued connection).
+  // A state waits that the window has not taken: emitted once until the next Take, and at each
+  // new set-up and change of mode; on the run's thread or the commanding one, to be received on
+  // the window's thread (a queued connection).
   void Changed();
 
  private:

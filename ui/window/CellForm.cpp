@@ -65,7 +65,7 @@ TForm1::TForm1(QWidget* parent)
   connect(&FFrames, &TFrameClock::Presented, this, &TForm1::FramePresented);
   // The run starts going; there is nothing to tell before anyone listens. Its first step waits
   // until the set-up is on the screen.
-  TellMode(FRun->SetRunning(true), TTelling::Untold);
+  Tell(FRun->SetRunning(true), TTelling::Untold);
   FAnnouncements.Watch(lbl_Steps, QAccessible::Name);
   FAnnouncements.Watch(ZeichenPanel, QAccessible::Description);
   FAnnouncements.Watch(Chart1, QAccessible::Description);
@@ -96,22 +96,27 @@ QString TForm1::RunStatus(const TRunState& state) {
   return QString();
 }
 
-void TForm1::SetRunning(bool running) { TellMode(FRun->SetRunning(running)); }
+void TForm1::SetRunning(bool running) { Tell(FRun->SetRunning(running)); }
 
-void TForm1::TellMode(const TRunState& state, TTelling telling) {
+void TForm1::Tell(const TRunState& state, TTelling telling) {
   FFrames.Request();
-  if (state.Mode == FMode) return;
+  const bool newSetup = state.Setup != FToldSetup;
+  if (!newSetup && state.Mode == FMode) return;
+  FToldSetup = state.Setup;
   FMode = state.Mode;
   // Told at once by the toolkit, where it is another; the next frame tells the count and the
   // pictures as they are then.
   lbl_Steps->setAccessibleDescription(ModeText());
   FAnnouncements.Urge();
-  if (telling == TTelling::Told)
-    FSpoken.Announce(state.Mode == TRunMode::Running ? QStringLiteral("Running")
-                                                     : RunStatus(state));
+  if (telling == TTelling::Untold) return;
+  const bool running = state.Mode == TRunMode::Running;
+  if (newSetup)
+    FSpoken.Announce(running ? QStringLiteral("New set-up") : QStringLiteral("New set-up, paused"));
+  else
+    FSpoken.Announce(running ? QStringLiteral("Running") : RunStatus(state));
 }
 
-void TForm1::RunChanged() { TellMode(FRun->State()); }
+void TForm1::RunChanged() { Tell(FRun->State()); }
 
 void TForm1::ShowFrame() {
   const TRunState state = FRun->Take(CellImage->Picture(), FPoints);
@@ -248,10 +253,7 @@ void TForm1::FormDestroy() {
 void TForm1::B_setupClick() {
   const TRunState state = FRun->NewSetup();
   // The new values are no zeros: a run paused for them is only paused now.
-  TellMode(state, TTelling::Untold);
-  FAnnouncements.Urge();
-  FSpoken.Announce(state.Mode == TRunMode::Running ? QStringLiteral("New set-up")
-                                                   : QStringLiteral("New set-up, paused"));
+  Tell(state);
 }
 
 void TForm1::MakePanelAccessible() {

@@ -123,11 +123,12 @@ class TForm1 : public QWidget {
   void ShowFrame();
   // A frame is on its way to the screen: the run learns which state the screen shows.
   void FramePresented();
-  // Tells assistive technology of the run's mode in `state` where it is another than told:
-  // said at once unless `telling` is Untold, the texts that describe it, and the next frame
-  // tells the count and the pictures.
+  // Tells assistive technology of what changed in the run since it was last told, whichever
+  // command or step changed it: a new set-up or another mode is said at once (unless `telling`
+  // is Untold), the texts that describe it change, and the next frame tells the count and the
+  // pictures.
   enum class TTelling { Told, Untold };
-  void TellMode(const TRunState& state, TTelling telling = TTelling::Told);
+  void Tell(const TRunState& state, TTelling telling = TTelling::Told);
   // The run's mode in words: running, paused, or paused because every value is 0.
   QString ModeText() const;
   // The run as a screen reader's status command reads it: its mode and the step it is at.
@@ -137,8 +138,9 @@ class TForm1 : public QWidget {
   TFrameClock FFrames{this};
   TAnnouncements FAnnouncements{FFrames};
   TSpokenStatus FSpoken;
-  // The run's mode as assistive technology was last told of it.
+  // The run's mode and set-up as assistive technology was last told of them.
   TRunMode FMode = TRunMode::Paused;
+  std::uint64_t FToldSetup = 1;
   // The layout's size on every screen, a word where a screen cannot hold it, and no frames
   // while no one can see the window.
   TSizeAcrossScreens FLogicalSize{this};
