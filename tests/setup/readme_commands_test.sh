@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The README's commands, as written and in order, on a fresh copy of the sources: every line of
-# its sh blocks, but for the other platforms' section, which are for other machines.
+# The commands of README.md and of the pages in docs/, as written and in order (README.md first,
+# then the pages by name), on a fresh copy of the sources: every line of their ```sh blocks. A
+# block for another system (```sh other-platform, ```bat) is not for this machine and is left.
 #   ./run.sh      builds the copy's build/ (there is no display here: it says so and ends);
 #   ./test.sh     is what runs this test: the test build given stands in for the build-test/
 #                 it makes, and the line must match the folder test.sh configures;
 #   cmake --install  installs into a DESTDIR, as a user without root can;
 #   a Google Benchmark program runs each of its benchmarks once; a program under xvfb-run or
 #   the accessibility wrapper is only checked to be there (it runs for a minute);
-#   ctest -L      lists the tests it would run, and must find some.
-# Everything else runs as written. A path a comment names as a line's result must exist.
+#   ctest         lists the tests it would run, and must find some.
+# Everything else runs as written. A path a comment names as a line's result must exist. Every
+# page in docs/ has its line in README.md, and every page README.md names is there.
 # CMAKE_BUILD_PARALLEL_LEVEL sets the build jobs (default 4).
 set -u
 source=$1
@@ -24,6 +26,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 copy=$dir/copy
 mkdir "$copy"
 if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # shellcheck disable=SC2016 # the inner shell expands "$f"
   git -C "$source" ls-files -z --cached --others --exclude-standard |
     (cd "$source" && xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh)
 else
@@ -31,19 +34,32 @@ else
 fi | tar -C "$source" --null -T - -cf - | tar -C "$copy" -xf - || fail "copying the sources"
 [ -x "$copy/run.sh" ] || fail "the copy holds no run.sh"
 
-# The sh blocks' lines, each as "command<TAB>comment".
-awk '
-  /^## / { other = ($0 ~ /^## Other platforms/) }
-  /^```sh$/ { inside = !other; next }
-  /^```/ { inside = 0; next }
+# The pages, README.md first, and each one README.md names.
+pages=(README.md)
+for page in "$copy"/docs/*.md; do
+  [ -e "$page" ] && pages+=("docs/${page##*/}")
+done
+for page in "${pages[@]:1}"; do
+  grep -qF "]($page)" "$copy/README.md" || fail "README.md has no line for $page"
+done
+while read -r named; do
+  [ -e "$copy/$named" ] || fail "README.md names $named, which is not there"
+done < <(grep -oE '\]\(docs/[^)]+\)' "$copy/README.md" | sed -E 's/^\]\(//; s/\)$//')
+
+# The sh blocks' lines, each as "page<TAB>command<TAB>comment".
+(cd "$copy" && awk '
+  /^```/ {
+    if (open) { open = 0; inside = 0 } else { open = 1; inside = ($0 == "```sh") }
+    next
+  }
   inside && NF {
     line = $0; comment = ""
     at = index(line, " #")
     if (at) { comment = substr(line, at + 2); line = substr(line, 1, at - 1) }
     sub(/[ \t]+$/, "", line); sub(/^[ \t]+/, "", comment)
-    print line "\t" comment
-  }' "$copy/README.md" >"$dir/commands"
-[ -s "$dir/commands" ] || fail "no commands found in the README"
+    print FILENAME "\t" line "\t" comment
+  }' "${pages[@]}") >"$dir/commands"
+[ -s "$dir/commands" ] || fail "no commands found in the pages"
 
 cd "$copy" || fail "cannot enter the copy"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -55,20 +71,22 @@ run() {
 is_benchmark() { "$1" --help 2>/dev/null | grep -q -- --benchmark_min_time; }
 
 count=0
-while IFS=$'\t' read -r -u 3 command comment; do
+while IFS=$'\t' read -r -u 3 page command comment; do
   count=$((count + 1))
   read -r -a words <<<"$command"
   case $command in
     ./run.sh)
       bash -c "$command" >"$dir/log" 2>&1
       code=$?
-      [ "$code" -eq 1 ] && grep -q "^Built build/app/spatial-averaging, but there is no display" \
-        "$dir/log" || fail "./run.sh without a display: exit $code: $(tail -n 30 "$dir/log")"
+      if [ "$code" -ne 1 ] ||
+        ! grep -q "^Built build/app/spatial-averaging, but there is no display" "$dir/log"; then
+        fail "./run.sh without a display: exit $code: $(tail -n 30 "$dir/log")"
+      fi
       [ -x build/app/spatial-averaging ] || fail "./run.sh made no build/app/spatial-averaging"
       ;;
     ./test.sh)
       grep -q -- '-B build-test ' test.sh || fail "test.sh does not configure build-test/"
-      ln -s "$test_build" build-test
+      [ -e build-test ] || ln -s "$test_build" build-test
       ;;
     "cmake --install "*)
       DESTDIR="$dir/root" run "$command"
@@ -77,7 +95,7 @@ while IFS=$'\t' read -r -u 3 command comment; do
         [ -e "$dir/root/usr/local/$file" ] || fail "'$command' installed no /usr/local/$file"
       done
       ;;
-    "ctest "*-L*) run "$command -N"
+    "ctest "*) run "$command -N"
       grep -qE '^Total Tests: [1-9]' "$dir/log" || fail "'$command' finds no tests: $(cat "$dir/log")"
       ;;
     xvfb-run\ -a\ * | tests/ui/with_accessibility.sh\ *)
@@ -96,6 +114,6 @@ while IFS=$'\t' read -r -u 3 command comment; do
   if [[ $result == build*/* ]]; then
     [ -e "$result" ] || fail "'$command' made no $result"
   fi
-  echo "ok: $command"
+  echo "ok: $page: $command"
 done 3<"$dir/commands"
 echo "PASS: $count commands"
