@@ -10,6 +10,7 @@
 
 #include "BitmapCanvas.h"
 #include "CellGrid.h"
+#include "FormDesign.h"
 
 namespace sa {
 namespace {
@@ -68,13 +69,13 @@ TEST(CellGrid, CountsComeFromThePixelSizeRoundedToNearestTiesToEven) {
 }
 
 TEST(CellGrid, SetupGivesPlusOrMinusOneWithBlackAndWhiteSquaresAtTheirPlaces) {
-  TBitmapCanvas canvas(404, 404);
-  TCellGrid grid(404, 404);
+  TBitmapCanvas canvas(design::PanelSize, design::PanelSize);
+  TCellGrid grid(design::PanelSize, design::PanelSize);
   grid.SetupCells(canvas);
   EXPECT_EQ(grid.StepCount(), 0);
   int plus = 0;
-  for (int row = 0; row < 67; ++row) {
-    for (int col = 0; col < 67; ++col) {
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    for (int col = 0; col < grid.ColCount(); ++col) {
       const TCell& cell = grid.Cells(col, row);
       ASSERT_EQ(cell.PositionX(), 6 * col + 3);
       ASSERT_EQ(cell.PositionY(), 6 * row + 3);
@@ -88,9 +89,11 @@ TEST(CellGrid, SetupGivesPlusOrMinusOneWithBlackAndWhiteSquaresAtTheirPlaces) {
       plus += cell.State() > 0;
     }
   }
-  // 4489 fair coin flips: far outside 1800..2700 only when the draw is broken.
-  EXPECT_GT(plus, 1800);
-  EXPECT_LT(plus, 2700);
+  // A fair coin flip a cell, 4489 of them on the window's grid: far outside 40 % .. 60 % only
+  // when the draw is broken.
+  const int cells = grid.ColCount() * grid.RowCount();
+  EXPECT_GT(plus, cells * 4 / 10);
+  EXPECT_LT(plus, cells * 6 / 10);
   // The grid covers 402 x 402 pixels; the panel's last two columns and rows stay unpainted.
   EXPECT_EQ(canvas.Pixel(402, 10), clBlack);
   EXPECT_EQ(canvas.Pixel(403, 403), clBlack);
@@ -264,20 +267,21 @@ TEST(CellGrid, ResetKeepsTheLastHighlightAndDrawsItGreen) {
 }
 
 TEST(CellGrid, StepKeepsTheTotal) {
-  TBitmapCanvas canvas(404, 404);
-  TCellGrid grid(404, 404);
+  TBitmapCanvas canvas(design::PanelSize, design::PanelSize);
+  TCellGrid grid(design::PanelSize, design::PanelSize);
   grid.UseFixedSeed(11);
   grid.SetupCells(canvas);
   TExtended total = TExtended(0.0L);
-  for (int row = 0; row < 67; ++row)
-    for (int col = 0; col < 67; ++col) total += grid.Cells(col, row).State();
+  for (int row = 0; row < grid.RowCount(); ++row)
+    for (int col = 0; col < grid.ColCount(); ++col) total += grid.Cells(col, row).State();
   for (int step = 0; step < 200; ++step) grid.Step(canvas);
   TExtended after = TExtended(0.0L);
-  for (int row = 0; row < 67; ++row)
-    for (int col = 0; col < 67; ++col) after += grid.Cells(col, row).State();
+  for (int row = 0; row < grid.RowCount(); ++row)
+    for (int col = 0; col < grid.ColCount(); ++col) after += grid.Cells(col, row).State();
   EXPECT_NEAR(static_cast<double>(after), static_cast<double>(total), 1e-12);
+  // As many odd terms as cells, 4489 on the window's grid: an odd total, never all zero there.
   EXPECT_EQ(std::fmod(std::fabs(total), TExtended(2.0L)),
-            TExtended(1.0L));  // 4489 odd terms: never all zero
+            TExtended((grid.ColCount() * grid.RowCount()) % 2));
   EXPECT_EQ(grid.StepCount(), 200);
 }
 

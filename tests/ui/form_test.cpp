@@ -80,7 +80,7 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.B_stop->geometry(), Place(design::B_stop));
   EXPECT_EQ(form.B_go->geometry(), Place(design::B_go));
   EXPECT_EQ(form.Edit_alpha->geometry(), Place(design::Edit_alpha));
-  EXPECT_EQ(form.Chart1->geometry(), QRect(Place(design::Chart1), MaxValueChartSize));
+  EXPECT_EQ(form.Chart1->geometry(), Place(design::Chart1));
   EXPECT_EQ(form.lbl_Steps->geometry().right() + 1, kCountRight);
   EXPECT_EQ(form.lbl_Steps->y(), kCountTop);
   EXPECT_EQ(form.lbl_timesteps->pos(), Place(design::lbl_timesteps));
@@ -111,7 +111,7 @@ TEST_F(Form, ComponentsSitAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.size(), TForm1::LayoutSize);
   form.resize(1200, 900);
   EXPECT_EQ(form.B_go->geometry(), Place(design::B_go));
-  EXPECT_EQ(form.Chart1->geometry(), QRect(Place(design::Chart1), MaxValueChartSize));
+  EXPECT_EQ(form.Chart1->geometry(), Place(design::Chart1));
 }
 
 TEST_F(Form, TheWindowShowsTheProgramsOwnIconWithoutAnInstallation) {

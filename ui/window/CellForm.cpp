@@ -186,7 +186,7 @@ void TForm1::CreateComponents() {
   Label2->setAccessibleName(QStringLiteral("alpha scale"));
   Edit_alpha->setAccessibleName(Label2->accessibleName());
   Chart1 = new TChart(this);
-  Chart1->move(Point(design::Chart1));
+  Chart1->move(design::Chart1.Left, design::Chart1.Top);
 
   setTabOrder(B_setup, Edit_alpha);
   setTabOrder(Edit_alpha, B_start);

@@ -3,7 +3,6 @@
 #include <QMargins>
 #include <QSize>
 #include <QWidget>
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,12 +65,8 @@ class TForm1 : public QWidget {
   // and the chart, on either side of the window, with the panel's margin from the window's edge
   // beside and below whichever reaches further.
   static constexpr QSize OuterSize{design::Form1.Width, design::Form1.Height};
-  static constexpr int LayoutMargin = design::ZeichenPanel.Left;
-  static constexpr QSize LayoutSize{
-      std::max(design::ZeichenPanel.Right(), design::Chart1.Left + MaxValueChartSize.width()) +
-          LayoutMargin,
-      std::max(design::ZeichenPanel.Bottom(), design::Chart1.Top + MaxValueChartSize.height()) +
-          LayoutMargin};
+  static constexpr int LayoutMargin = design::Margin;
+  static constexpr QSize LayoutSize{design::LayoutWidth, design::LayoutHeight};
   // The client size that gives the window its outer size within `frame`, the margins the window
   // system draws around it; never smaller than the layout.
   static QSize ClientSizeWithin(const QMargins& frame);

@@ -1,0 +1,30 @@
+# Fails where a text of the sources that the build does not make states another grid or tick
+# than the design's (ui/design/FormDesign.h): README.md and the pages under docs/.
+#   cmake -DSOURCE_DIR=<sources> -DGRID_CELLS=<n> -DTICK_MILLISECONDS=<n> -P this file
+file(GLOB pages ${SOURCE_DIR}/docs/*.md)
+set(wrong "")
+foreach(text ${SOURCE_DIR}/README.md ${pages})
+  file(READ ${text} content)
+  # A grid stated as "N x N", "N × N" or "N by N" of cells.
+  string(REGEX MATCHALL "[0-9]+ (x|×|by) [0-9]+ (grid|cells)" grids "${content}")
+  foreach(grid IN LISTS grids)
+    if(NOT grid MATCHES "^${GRID_CELLS} (x|×|by) ${GRID_CELLS} ")
+      string(APPEND wrong "${text}: \"${grid}\", the design's grid is ${GRID_CELLS} x ${GRID_CELLS}\n")
+    endif()
+  endforeach()
+  # The tick: "every millisecond" or "every N milliseconds", and "a N ms timer".
+  string(REGEX MATCHALL "[Ee]very ([0-9]+ )?milliseconds?|[0-9]+ ms timer" ticks "${content}")
+  foreach(tick IN LISTS ticks)
+    if(TICK_MILLISECONDS EQUAL 1)
+      set(right "^([Ee]very millisecond|1 ms timer)$")
+    else()
+      set(right "^([Ee]very ${TICK_MILLISECONDS} milliseconds|${TICK_MILLISECONDS} ms timer)$")
+    endif()
+    if(NOT tick MATCHES "${right}")
+      string(APPEND wrong "${text}: \"${tick}\", the design's tick is ${TICK_MILLISECONDS} ms\n")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "Texts that state another design than ui/design/FormDesign.h:\n${wrong}")
+endif()
