@@ -135,17 +135,21 @@ TEST_F(Form, CellImageFillsThePanelsInsideAndIsClippedToIt) {
 TEST_F(Form, TabOrderRunsFromNewSetupToGoOnAndFocusStartsOnNewSetup) {
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  EXPECT_EQ(QApplication::focusWidget(), form.B_setup);
+  QWidget* const first = form.Focusable(design::TabOrder[0]);
+  EXPECT_EQ(first, form.B_setup);
+  EXPECT_EQ(QApplication::focusWidget(), first);
   std::vector<QWidget*> order;
-  QWidget* widget = form.B_setup;
+  QWidget* widget = first;
   do {
     order.push_back(widget);
     widget = widget->nextInFocusChain();
-    while (widget->focusPolicy() & Qt::TabFocus ? false : widget != form.B_setup)
+    while (widget->focusPolicy() & Qt::TabFocus ? false : widget != first)
       widget = widget->nextInFocusChain();
-  } while (widget != form.B_setup && order.size() < 20);
-  EXPECT_EQ(order, (std::vector<QWidget*>{form.B_setup, form.Edit_alpha, form.B_start, form.B_stop,
-                                          form.B_go}));
+  } while (widget != first && order.size() < 20);
+  std::vector<QWidget*> designed;
+  for (const design::TFocusable control : design::TabOrder)
+    designed.push_back(form.Focusable(control));
+  EXPECT_EQ(order, designed);
   EXPECT_EQ(form.ZeichenPanel->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(form.Chart1->focusPolicy(), Qt::NoFocus);
 }

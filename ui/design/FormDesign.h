@@ -60,13 +60,25 @@ inline constexpr TPlace Edit_alpha{B_stop.Left + 32, SecondRow, 41, 20};
 inline constexpr TPoint Label2{Edit_alpha.Right() + 11, SecondRow + 8};
 inline constexpr TPlace Chart1{ZeichenPanel.Right() + 4, 112, 369, 320};
 
-// The client area the layout needs: the panel and the chart with the margin beside and below
-// whichever reaches further.
-inline constexpr int LayoutWidth =
-    (ZeichenPanel.Right() > Chart1.Right() ? ZeichenPanel.Right() : Chart1.Right()) + Margin;
-inline constexpr int LayoutHeight =
-    (ZeichenPanel.Bottom() > Chart1.Bottom() ? ZeichenPanel.Bottom() : Chart1.Bottom()) + Margin;
+// The components that have a size of their own, and the client area the layout needs: all of
+// them, with the margin beside and below whichever reaches furthest.
+inline constexpr TPlace Sized[] = {ZeichenPanel, B_setup,   B_start,    B_stop,
+                                   B_go,         lbl_Steps, Edit_alpha, Chart1};
+constexpr int Furthest(int (TPlace::*edge)() const) {
+  int furthest = 0;
+  for (const TPlace& place : Sized)
+    furthest = (place.*edge)() > furthest ? (place.*edge)() : furthest;
+  return furthest;
+}
+inline constexpr int LayoutWidth = Furthest(&TPlace::Right) + Margin;
+inline constexpr int LayoutHeight = Furthest(&TPlace::Bottom) + Margin;
 // The window's outer size, frame included: the layout within the frame it was drawn in.
 inline constexpr TPlace Form1{0, 0, LayoutWidth + 7, LayoutHeight + 32};
+
+// The controls that take the keyboard focus, in their tab order; the first has it at the start.
+enum class TFocusable { B_setup, Edit_alpha, B_start, B_stop, B_go };
+inline constexpr TFocusable TabOrder[] = {TFocusable::B_setup, TFocusable::Edit_alpha,
+                                          TFocusable::B_start, TFocusable::B_stop,
+                                          TFocusable::B_go};
 
 }  // namespace sa::design

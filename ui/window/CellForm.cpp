@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <exception>
+#include <iterator>
 
 #include "Accessibility.h"
 #include "CellImage.h"
@@ -188,16 +189,30 @@ void TForm1::CreateComponents() {
   Chart1 = new TChart(this);
   Chart1->move(design::Chart1.Left, design::Chart1.Top);
 
-  setTabOrder(B_setup, Edit_alpha);
-  setTabOrder(Edit_alpha, B_start);
-  setTabOrder(B_start, B_stop);
-  setTabOrder(B_stop, B_go);
-  B_setup->setFocus();
+  for (std::size_t i = 1; i < std::size(design::TabOrder); ++i)
+    setTabOrder(Focusable(design::TabOrder[i - 1]), Focusable(design::TabOrder[i]));
+  Focusable(design::TabOrder[0])->setFocus();
 
   Connect(B_setup, &QPushButton::clicked, &TForm1::B_setupClick);
   Connect(B_start, &QPushButton::clicked, &TForm1::B_startClick);
   Connect(B_stop, &QPushButton::clicked, &TForm1::B_stopClick);
   Connect(B_go, &QPushButton::clicked, &TForm1::B_goClick);
+}
+
+QWidget* TForm1::Focusable(design::TFocusable control) const {
+  switch (control) {
+    case design::TFocusable::B_setup:
+      return B_setup;
+    case design::TFocusable::Edit_alpha:
+      return Edit_alpha;
+    case design::TFocusable::B_start:
+      return B_start;
+    case design::TFocusable::B_stop:
+      return B_stop;
+    case design::TFocusable::B_go:
+      return B_go;
+  }
+  return nullptr;
 }
 
 QSize TForm1::ClientSizeWithin(const QMargins& frame) {

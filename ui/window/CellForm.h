@@ -54,6 +54,8 @@ class TForm1 : public QWidget {
   // Shows the run's picture inside the panel; made by FormCreate, released by FormDestroy.
   TCellImage* CellImage = nullptr;
 
+  // The component that stands for a control of the design's tab order.
+  QWidget* Focusable(design::TFocusable control) const;
   // The run, with the grid, its timer and its state.
   TCellRun& Run() { return *FRun; }
   // When the window shows the run's latest state.
