@@ -44,60 +44,6 @@ void BM_RenderPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPanel)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// The lines a frame of the window prepares when every row changed: the whole image, which is
-// wider than the grid, in device columns at `state.range(0)` device pixels to 100 pixels, one
-// line for each pixel row.
-void BM_RenderPreparedLines(benchmark::State& state) {
-  SquareRun run;
-  run.grid.Step(run.canvas);
-  const int percent = static_cast<int>(state.range(0));
-  const int width = sa::design::PanelSize * percent / 100;
-  std::vector<std::uint32_t> lines(static_cast<std::size_t>(width) * sa::design::PanelSize);
-  std::vector<int> cols(width), rows(sa::design::PanelSize);
-  for (int i = 0; i < width; ++i) cols[i] = (2 * i + 1) * 100 / (2 * percent);
-  for (int y = 0; y < sa::design::PanelSize; ++y) rows[y] = y;
-  for (auto _ : state) {
-    run.canvas.Render(lines.data(), width, cols, rows);
-    benchmark::DoNotOptimize(lines.data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_RenderPreparedLines)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
-
-// The same, one line for each set of rows that are alike, as a frame prepares them: the rims'
-// rows of a row of squares share one, its insides' another.
-void BM_RenderPreparedLikeLines(benchmark::State& state) {
-  SquareRun run;
-  run.grid.Step(run.canvas);
-  const int percent = static_cast<int>(state.range(0));
-  const int width = sa::design::PanelSize * percent / 100;
-  std::vector<int> cols(width), like, rows;
-  for (int i = 0; i < width; ++i) cols[i] = (2 * i + 1) * 100 / (2 * percent);
-  run.canvas.LikeRows(like);
-  for (int y = 0; y < sa::design::PanelSize; ++y)
-    if (like[y] == y) rows.push_back(y);
-  std::vector<std::uint32_t> lines(static_cast<std::size_t>(width) * rows.size());
-  for (auto _ : state) {
-    run.canvas.Render(lines.data(), width, cols, rows);
-    benchmark::DoNotOptimize(lines.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["lines"] = static_cast<double>(rows.size());
-}
-BENCHMARK(BM_RenderPreparedLikeLines)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
-
-// Which rows are alike, as a frame asks before it prepares its lines.
-void BM_LikeRows(benchmark::State& state) {
-  SquareRun run;
-  run.grid.Step(run.canvas);
-  std::vector<int> like;
-  for (auto _ : state) {
-    run.canvas.LikeRows(like);
-    benchmark::DoNotOptimize(like.data());
-  }
-}
-BENCHMARK(BM_LikeRows)->Unit(benchmark::kMicrosecond);
-
 void BM_Setup67x67(benchmark::State& state) {
   sa::TSquareCanvas canvas = bench::PanelCanvas<sa::TSquareCanvas>();
   sa::TCellGrid grid(sa::design::PanelSize, sa::design::PanelSize);

@@ -149,36 +149,6 @@ TColor TSquareCanvas::Pixel(int x, int y) const {
   return FPixels.Pixel(x, y);
 }
 
-int TSquareCanvas::FirstLikeRow(int y) const {
-  const int top = y - y % FPitch;
-  return y == top ? y : y == top + FPitch - 1 ? top : top + 1;
-}
-
-void TSquareCanvas::LikeRows(std::vector<int>& like) const {
-  const auto height = static_cast<std::size_t>(Height());
-  if (FPastAlikeVersion != FPixelsVersion || FPastAlike.size() != height) {
-    const auto width = static_cast<std::size_t>(Width());
-    const std::size_t gridWidth =
-        static_cast<std::size_t>(FCols) * static_cast<std::size_t>(FPitch);
-    auto past = [&](int y) { return FPixels.Bits() + static_cast<std::size_t>(y) * width; };
-    FPastAlike.assign(height, false);
-    for (int y = 0; y < FRows * FPitch; ++y)
-      FPastAlike[static_cast<std::size_t>(y)] =
-          std::equal(past(y) + gridWidth, past(y) + width, past(FirstLikeRow(y)) + gridWidth);
-    FPastAlikeVersion = FPixelsVersion;
-  }
-  like.resize(height);
-  std::iota(like.begin(), like.end(), 0);
-  for (int row = 0; row < FRows; ++row) {
-    bool held = true;
-    for (int col = 0; col < FCols && held; ++col) held = Held(SquareIndex(col, row));
-    if (!held) continue;
-    for (int y = row * FPitch; y < (row + 1) * FPitch; ++y)
-      if (FPastAlike[static_cast<std::size_t>(y)])
-        like[static_cast<std::size_t>(y)] = FirstLikeRow(y);
-  }
-}
-
 void TSquareCanvas::Render(std::uint32_t* target, std::size_t wordsPerLine,
                            std::span<const int> cols, std::span<const int> rows) const {
   TSquareRender(*this, cols).Render(target, wordsPerLine, rows);

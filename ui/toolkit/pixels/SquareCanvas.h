@@ -59,11 +59,6 @@ class TSquareCanvas final : public Canvas {
   void Render(std::uint32_t* target, std::size_t wordsPerLine, std::span<const int> cols,
               std::span<const int> rows) const;
 
-  // For each pixel row y, like[y] is the first row that shows the same pixels for certain: in
-  // a row of squares all held as records, with the same pixels past the squares, the rims' two
-  // rows are alike and so are the insides'; any other row is like itself.
-  void LikeRows(std::vector<int>& like) const;
-
   // The picture as a renderer reads it: the grid of squares, each square's record (its index
   // runs row by row), and the pixels of everything not held as a record.
   int Pitch() const { return FPitch; }
@@ -112,9 +107,6 @@ class TSquareCanvas final : public Canvas {
     return FPens[square] == FSeenPens[square] &&
            (FPitch <= 2 || FBrushes[square] == FSeenBrushes[square]);
   }
-  // The first row of y's row of squares that shows y's pixels where the squares are held: its
-  // rim's first row, or its inside's.
-  int FirstLikeRow(int y) const;
   // Notes what the square's pixels show as its seen record: a rim and an inside, or neither.
   void SeePixels(int col, int row);
   void NoteChangedPixels(const TArea& area);
@@ -143,10 +135,6 @@ class TSquareCanvas final : public Canvas {
   TArea FChangedPixels{0, 0, 0, 0};
   // Counts the paintings into pixels, so that a copy of the picture copies pixels only after one.
   std::uint64_t FPixelsVersion = 0;
-  // For each pixel row of the squares, whether the pixels past them are those of the first row
-  // like it, as the pixels of FPastAlikeVersion were: a frame reads it without reading pixels.
-  mutable std::vector<bool> FPastAlike;
-  mutable std::uint64_t FPastAlikeVersion = ~std::uint64_t{0};
 };
 
 }  // namespace sa
