@@ -47,11 +47,13 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
   ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   const double ratio = form.devicePixelRatioF();
   // Greys of many levels, and the largest value in the middle of the grid.
-  for (int row = 0; row < kGridCells; ++row)
-    for (int col = 0; col < kGridCells; ++col)
-      form.CellGrid().Cells(col, row).SetState(((col * 7 + row * 13) % 11) / 11.0L - 0.5L);
-  form.CellGrid().Cells(30, 30).SetState(3.0L);
-  form.Timer1Timer();
+  form.Run().WithGrid([](TCellGrid& grid, TSquareCanvas&) {
+    for (int row = 0; row < kGridCells; ++row)
+      for (int col = 0; col < kGridCells; ++col)
+        grid.Cells(col, row).SetState(((col * 7 + row * 13) % 11) / 11.0L - 0.5L);
+    grid.Cells(30, 30).SetState(3.0L);
+  });
+  ASSERT_TRUE(StepAndShow(form));
   // The whole window, as its backing store has it: the image lies at (10, 11) of the window,
   // a fraction of a device pixel off the grid at some scales.
   const QImage window = DevicePixels(&form);
@@ -59,12 +61,12 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
   auto device = [&](int logical, int offset) {
     return static_cast<int>(std::ceil((logical + offset) * ratio - 0.5));
   };
-  const TSquareCanvas& canvas = form.CellImage->Canvas();
-  const int highlighted = [&] {
+  const TSquareCanvas& canvas = form.CellImage->Picture();
+  const int highlighted = form.Run().WithGrid([](TCellGrid& grid, TSquareCanvas&) {
     for (int i = 0; i < kGridCells * kGridCells; ++i)
-      if (form.CellGrid().Cells(i % kGridCells, i / kGridCells).Highlighted) return i;
+      if (grid.Cells(i % kGridCells, i / kGridCells).Highlighted) return i;
     return -1;
-  }();
+  });
   ASSERT_GE(highlighted, 0);
   // One of the five cells the 3 reached.
   ASSERT_LE(std::abs(highlighted % kGridCells - 30) + std::abs(highlighted / kGridCells - 30), 1);
@@ -120,19 +122,18 @@ TEST(ScaledPanel, FramesThatChangeCellsFarApartShowEachOfThemWhole) {
   TForm1 form;
   ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   const QRect panel(form.CellImage->mapTo(&form, QPoint(0, 0)), QSize(kPanelInside, kPanelInside));
-  for (int row = 0; row < kGridCells; ++row)
-    for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0.5L);
-  form.Timer1Timer();
-  ASSERT_TRUE(ShowPendingFrames(form));
+  SetAllStates(form, 0.5L);
+  ASSERT_TRUE(StepAndShow(form));
   const QImage before = OnScreenAt(form, panel);
   // Each frame a step spreads new values from a few cells to their neighbours; the last cells
   // of a row and of a column are cut by the panel's edge.
   const int spots[][2] = {{0, 0}, {9, 0}, {30, 4}, {66, 5}, {12, 33}, {50, 40}, {65, 66}, {3, 66}};
   for (int frame = 0; frame < 6; ++frame) {
-    for (const auto& [col, row] : spots)
-      form.CellGrid().Cells((col + 3 * frame) % kGridCells, row).SetState(-0.5L + 0.1L * frame);
-    form.Timer1Timer();
-    ASSERT_TRUE(ShowPendingFrames(form));
+    form.Run().WithGrid([&](TCellGrid& grid, TSquareCanvas&) {
+      for (const auto& [col, row] : spots)
+        grid.Cells((col + 3 * frame) % kGridCells, row).SetState(-0.5L + 0.1L * frame);
+    });
+    ASSERT_TRUE(StepAndShow(form));
   }
   const QImage shown = OnScreenAt(form, panel);
   ASSERT_NE(shown, before) << "the steps changed nothing on the screen";
@@ -299,12 +300,12 @@ TEST(ScaledPanel, EveryRowOfAFrameShowsItsOwnPixels) {
   QWidget window;
   window.resize(40, 40);
   const QRect place(3, 5, 15, 15);
-  auto* image = new TCellImage(&window, kCellPitch);
-  image->setGeometry(place);
+  auto* image = new TCellImage(&window, place.width(), place.height(), kCellPitch);
+  image->move(place.topLeft());
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_EQ(window.devicePixelRatioF(), ExpectedRatio());
-  TSquareCanvas& canvas = image->Canvas();
+  TSquareCanvas& canvas = image->Picture();
   auto draw = [&](int left, int top, int right, int bottom, TColor pen, TColor brush) {
     canvas.SetPenWidth(1);
     canvas.SetPenColor(pen);
@@ -333,7 +334,7 @@ TEST(ScaledPanel, EveryRowOfAFrameShowsItsOwnPixels) {
   };
   // The frame as it reaches the screen, and painted whole again, as when the window is exposed.
   auto expectShown = [&](const char* frame) {
-    image->ShowStep(TStepResult{false, 1, 0, 0});
+    image->Show(TStepResult{false, 1, 0, 0}, 2, 2);
     QCoreApplication::sendPostedEvents();
     ASSERT_NO_FATAL_FAILURE(expectOnScreen(frame));
     image->repaint();
@@ -366,10 +367,7 @@ TEST(ScaledChart, FramesThatAddSegmentsShowEachOfThemWhole) {
   ASSERT_TRUE(ShowPendingFrames(form));
   const QRect chart = form.Chart1->geometry();
   const QImage before = OnScreenAt(form, chart);
-  for (int frame = 0; frame < 20; ++frame) {
-    for (int i = 0; i < 7; ++i) form.Timer1Timer();
-    ASSERT_TRUE(ShowPendingFrames(form));
-  }
+  for (int frame = 0; frame < 20; ++frame) ASSERT_TRUE(StepAndShow(form, 7));
   const QImage shown = OnScreenAt(form, chart);
   ASSERT_NE(shown, before) << "no segment reached the screen";
   form.Chart1->repaint();
