@@ -2,21 +2,22 @@
 // (under Xvfb: xvfb-run -a -s -noreset build-test/bench/window_bench).
 //
 // The floor is a bare shown window whose only work is the same 1 ms timer with an empty handler;
-// beside it the same timer running only the step, on the window's grid and canvas, with nothing
-// shown; and the step again while a widget of the count label's size and place is repainted at
-// the frame rate, and nothing else: the least any window pays that shows a number changing in
-// every frame; and that with a widget of the panel's inside repainted whole too, in one colour:
-// the least for a panel that changes everywhere, as it does for the first few thousand steps
-// after a set-up. Floor, step, step with frames and main window take turns, twice each, and for
-// each the bench prints ticks (steps) per second, the share of one core the process used, ticks
-// lost (expirations merged into a later one because the loop was busy) and the longest gap
-// between two handled ticks; the main window's share less the step's is the display's own cost,
-// and less the step's with frames its cost above each least. Five runs of 1000 steps from a new
-// set-up then measure the rate while the chart grows.
+// beside it a run of the window's grid alone (TCellRun, on its thread of its own as the window's
+// run, watched by no window), with nothing shown; and that run again while a widget of the count
+// label's size and place is repainted at the frame rate, and nothing else: the least any window
+// pays that shows a number changing in every frame; and that with a widget of the panel's inside
+// repainted whole too, in one colour: the least for a panel that changes everywhere, as it does
+// for the first few thousand steps after a set-up. Floor, step, step with frames and main window
+// take turns, twice each, and for each the bench prints ticks (steps) per second, the share of
+// one core the process used (its CPU time over the wall time), ticks lost (expirations merged
+// into a later one because the thread was busy) and the longest gap between two handled ticks;
+// the main window's share less the step's is the display's own cost, and less the step's with
+// frames its cost above each least. Five runs of 1000 steps from a new set-up then measure the
+// rate while the chart grows.
 //
 // Then three runs of 3000 steps from a new set-up, while the picture changes everywhere: ticks
-// lost a second, how long one update of the window takes to paint and send, and how long a tick
-// takes with what the frames prepare after it.
+// lost a second, how long a frame takes from its beginning (Frame) to its end (Presented), and
+// how long the window's painting and sending take in it.
 //
 // It says whether an accessibility bridge was active. For the figures with one, as with a
 // screen reader: tests/ui/with_accessibility.sh build-test/bench/window_bench
@@ -36,18 +37,18 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-#include "ErrorBoxApplication.h"
 #include "CellForm.h"
 #include "CellGrid.h"
-#include "CellImage.h"
+#include "CellRun.h"
+#include "ErrorBoxApplication.h"
 #include "FormDesign.h"
 #include "FrameClock.h"
-#include "SquareCanvas.h"
 #include "Timer.h"
 
 namespace {
@@ -100,23 +101,26 @@ QElapsedTimer Clock;
 
 double Now() { return static_cast<double>(Clock.nsecsElapsed()) / 1e9; }
 
-// The application, timing each update of a window (its painting and sending) and each tick of a
-// timer watched by the event loop (the step, and what a frame prepares after it).
+// The application, noting when each update request of a window begins (a frame, where the frame
+// clock asked for it) and timing each update of a widget (the window's painting and sending).
 class TTimedApplication : public sa::TApplication {
  public:
   using sa::TApplication::TApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (!Timing || (type != QEvent::UpdateRequest && type != QEvent::SockAct))
+    if (!Timing || event->type() != QEvent::UpdateRequest)
       return sa::TApplication::notify(receiver, event);
     const double start = Now();
+    if (receiver->isWindowType()) {
+      UpdateBegan = start;
+      return sa::TApplication::notify(receiver, event);
+    }
     const bool handled = sa::TApplication::notify(receiver, event);
-    (type == QEvent::UpdateRequest ? Frames : Ticks).push_back(Now() - start);
+    Paints.push_back(Now() - start);
     return handled;
   }
   bool Timing = false;
-  std::vector<double> Frames;  // seconds
-  std::vector<double> Ticks;
+  double UpdateBegan = 0;
+  std::vector<double> Paints;  // seconds
 };
 
 // The share `part` (0 .. 1) of the durations that are at most the figure returned.
@@ -124,6 +128,17 @@ double Quantile(std::vector<double> values, double part) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(part * static_cast<double>(values.size() - 1))];
+}
+
+// Runs the event loop for `seconds`.
+void RunFor(double seconds) {
+  QEventLoop loop;
+  QTimer end;
+  end.setSingleShot(true);
+  end.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+  end.start(static_cast<int>(seconds * 1000));
+  loop.exec();
 }
 
 // Lets `timer` run for `seconds` in the event loop and measures what the process did meanwhile.
@@ -136,20 +151,39 @@ Figures Measure(sa::TTimer& timer, double seconds) {
     last = now;
     ++figures.ticks;
   });
-  QEventLoop loop;
-  QTimer end;
-  end.setSingleShot(true);
-  end.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
   const std::uint64_t lostBefore = timer.LostTicks();
   const double cpuBefore = CpuSeconds();
   const double wallBefore = Now();
-  end.start(static_cast<int>(seconds * 1000));
-  loop.exec();
+  RunFor(seconds);
   figures.wall = Now() - wallBefore;
   figures.cpu = CpuSeconds() - cpuBefore;
   figures.lost = timer.LostTicks() - lostBefore;
   QObject::disconnect(meter);
+  return figures;
+}
+
+// Lets `run`, which goes, step for `seconds` while the event loop runs, and measures what the
+// process did meanwhile: the run's steps, its ticks lost and the longest gap between its ticks.
+Figures MeasureRun(sa::TCellRun& run, double seconds) {
+  Figures figures;
+  // Kept on the run's thread; read once its LostTicks, which waits for that thread, is back.
+  double last = -1, longestGap = 0;
+  run.SetOnTick([&] {
+    const double now = Now();
+    if (last >= 0) longestGap = std::max(longestGap, now - last);
+    last = now;
+  });
+  const std::int32_t stepsBefore = run.State().StepCount;
+  const std::uint64_t lostBefore = run.LostTicks();
+  const double cpuBefore = CpuSeconds();
+  const double wallBefore = Now();
+  RunFor(seconds);
+  figures.wall = Now() - wallBefore;
+  figures.cpu = CpuSeconds() - cpuBefore;
+  figures.ticks = run.State().StepCount - stepsBefore;
+  run.SetOnTick({});
+  figures.lost = run.LostTicks() - lostBefore;
+  figures.longestGap = longestGap;
   return figures;
 }
 
@@ -163,17 +197,15 @@ void RunUntil(const std::function<bool()>& done) {
   loop.exec();
 }
 
+int Steps(sa::TForm1& form) { return form.Run().State().StepCount; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   TTimedApplication application(argc, argv);
   Clock.start();
   // An accessibility bridge, where there is one, takes a moment to become active.
-  {
-    QEventLoop settle;
-    QTimer::singleShot(2000, &settle, &QEventLoop::quit);
-    settle.exec();
-  }
+  RunFor(2.0);
   constexpr double PhaseSeconds = 4.0;
   constexpr int Rounds = 2;
 
@@ -184,20 +216,19 @@ int main(int argc, char** argv) {
   floorTimer.SetInterval(sa::design::TickMilliseconds);
   QObject::connect(&floorTimer, &sa::TTimer::OnTimer, [] {});
 
-  // The step alone, as the window runs it: on a grid of the panel's size and its square canvas.
-  sa::TCellGrid stepGrid(sa::design::PanelSize, sa::design::PanelSize);
-  sa::TSquareCanvas stepCanvas(sa::design::PanelSize, sa::design::PanelSize,
-                               sa::TCellGrid::CellSpacing);
-  stepGrid.SetupCells(stepCanvas);
-  sa::TTimer stepTimer;
-  stepTimer.SetInterval(sa::design::TickMilliseconds);
-  QObject::connect(&stepTimer, &sa::TTimer::OnTimer, [&] {
-    if (stepGrid.StepCount() >= 5000) {
-      stepGrid.ResetCells(stepCanvas);
-      stepGrid.SetStepCount(0);
-    }
-    stepGrid.Step(stepCanvas);
-  });
+  // The step alone, as the window's run makes it: a run of a grid of the panel's size on its
+  // own thread, which no window watches, so that it waits for no frame. Each phase begins with
+  // a new set-up: a run of thousands of steps evens the values out, and a phase makes fewer.
+  sa::TCellRun stepRun(sa::design::PanelSize, sa::design::PanelSize, sa::design::TickMilliseconds,
+                       1);
+  stepRun.SetWatched(false);
+  auto measureStep = [&](double seconds) {
+    stepRun.NewSetup();
+    stepRun.SetRunning(true);
+    const Figures figures = MeasureRun(stepRun, seconds);
+    stepRun.SetRunning(false);
+    return figures;
+  };
 
   // A widget of the count's size on the bare window, a new colour each frame, at the frame
   // clock's rate.
@@ -240,66 +271,82 @@ int main(int argc, char** argv) {
     floorTimer.SetEnabled(true);
     floor.Add(Measure(floorTimer, PhaseSeconds));
     floorTimer.SetEnabled(false);
-    stepTimer.SetEnabled(true);
-    stepOnly.Add(Measure(stepTimer, PhaseSeconds));
+    stepOnly.Add(measureStep(PhaseSeconds));
     frameTimer.start(sa::TFrameClock::FrameMilliseconds);
-    stepFrames.Add(Measure(stepTimer, PhaseSeconds));
+    stepFrames.Add(measureStep(PhaseSeconds));
     panelFrames = true;
-    stepPanelFrames.Add(Measure(stepTimer, PhaseSeconds));
+    stepPanelFrames.Add(measureStep(PhaseSeconds));
     panelFrames = false;
     frameTimer.stop();
-    stepTimer.SetEnabled(false);
     bare.hide();
 
     form.show();
     form.B_setupClick();
     form.B_goClick();
     // Steady means after step 1000, when the chart takes no more points.
-    RunUntil([&] { return form.CellGrid().StepCount() > 1000; });
-    real.Add(Measure(*form.Timer1, PhaseSeconds));
+    RunUntil([&] { return Steps(form) > 1000; });
+    real.Add(MeasureRun(form.Run(), PhaseSeconds));
     form.B_stopClick();
     form.hide();
   }
 
-  // The rate while the chart grows, from a new set-up each time.
+  // The rate while the chart grows, from a new set-up each time: the time and the process's CPU
+  // time at the ticks after steps 1, 100, 900 and 999, on the run's thread, and the ticks lost
+  // by then, read on the window's thread as soon after as it can.
   form.show();
   Figures early, late;
+  constexpr std::array<int, 4> Marks{1, 100, 900, 999};
   for (int run = 0; run < 5; ++run) {
     form.B_setupClick();
     form.B_goClick();
-    double mark = 0, cpuMark = 0;
-    std::uint64_t lostMark = 0;
-    const QMetaObject::Connection phases = QObject::connect(form.Timer1, &sa::TTimer::OnTimer, [&] {
-      const int step = form.CellGrid().StepCount();
-      if (step != 1 && step != 100 && step != 900 && step != 999) return;
-      const double now = Now(), cpu = CpuSeconds();
-      const std::uint64_t lost = form.Timer1->LostTicks();
-      if (step == 100 || step == 999) {
-        Figures& phase = step == 100 ? early : late;
-        phase.Add({now - mark, cpu - cpuMark, 99, lost - lostMark, 0});
-      }
-      mark = now;
-      cpuMark = cpu;
-      lostMark = lost;
+    std::array<double, 4> at{}, cpuAt{};
+    std::array<std::uint64_t, 4> lostAt{};
+    std::array<bool, 4> marked{}, lostRead{};
+    form.Run().SetOnTick([&] {
+      const int step = form.Run().State().StepCount;
+      const auto mark =
+          static_cast<std::size_t>(std::find(Marks.begin(), Marks.end(), step) - Marks.begin());
+      if (mark == Marks.size() || marked[mark]) return;
+      marked[mark] = true;
+      at[mark] = Now();
+      cpuAt[mark] = CpuSeconds();
+      QMetaObject::invokeMethod(
+          &application,
+          [&, mark] {
+            lostAt[mark] = form.Run().LostTicks();
+            lostRead[mark] = true;
+          },
+          Qt::QueuedConnection);
     });
-    RunUntil([&] { return form.CellGrid().StepCount() >= 999; });
-    QObject::disconnect(phases);
+    RunUntil(
+        [&] { return std::all_of(lostRead.begin(), lostRead.end(), [](bool b) { return b; }); });
+    form.Run().SetOnTick({});
     form.B_stopClick();
+    // The run's thread is done with the marks once its LostTicks is back.
+    form.Run().LostTicks();
+    early.Add({at[1] - at[0], cpuAt[1] - cpuAt[0], 99, lostAt[1] - lostAt[0], 0});
+    late.Add({at[3] - at[2], cpuAt[3] - cpuAt[2], 99, lostAt[3] - lostAt[2], 0});
   }
 
   // The first 3000 steps after a set-up, when every frame repaints much of the panel.
   Figures changing;
+  std::vector<double> frames;  // seconds from each frame's beginning to its end
+  QObject::connect(&form.Frames(), &sa::TFrameClock::Presented, [&] {
+    if (application.Timing) frames.push_back(Now() - application.UpdateBegan);
+  });
   for (int run = 0; run < 3; ++run) {
     form.B_setupClick();
-    const double settled = Now() + 0.05;
-    RunUntil([&] { return Now() > settled && !form.CellImage->FrameInProgress(); });
+    RunUntil([&] {
+      return form.ShownVersion() == form.Run().State().Version && !form.Frames().Waiting();
+    });
     application.Timing = true;
     const double start = Now(), cpu = CpuSeconds();
-    const std::uint64_t lost = form.Timer1->LostTicks();
+    const std::uint64_t lost = form.Run().LostTicks();
     form.B_goClick();
-    RunUntil([&] { return form.CellGrid().StepCount() >= 3000; });
+    RunUntil([&] { return Steps(form) >= 3000; });
     form.B_stopClick();
-    changing.Add({Now() - start, CpuSeconds() - cpu, 3000, form.Timer1->LostTicks() - lost, 0});
+    changing.Add(
+        {Now() - start, CpuSeconds() - cpu, Steps(form), form.Run().LostTicks() - lost, 0});
     application.Timing = false;
   }
 
@@ -333,20 +380,17 @@ int main(int argc, char** argv) {
   early.PrintRate("steps 1-100 (chart almost empty)");
   late.PrintRate("steps 900-999 (chart 900+ segments)");
   changing.PrintRate("steps 1-3000, 3 runs");
-  const std::vector<double>& frames = application.Frames;
   std::printf("%-34s %7.1f lost a second  %zu frames: median %4.2f, 99%% %4.2f, longest %5.2f ms\n",
               "steps 1-3000, 3 runs", static_cast<double>(changing.lost) / changing.wall,
               frames.size(), 1e3 * Quantile(frames, 0.5), 1e3 * Quantile(frames, 0.99),
               1e3 * Quantile(frames, 1.0));
+  const std::vector<double>& paints = application.Paints;
+  std::printf("%-34s %zu paints in them: median %4.2f, 99%% %4.2f, longest %5.2f ms\n",
+              "steps 1-3000, 3 runs", paints.size(), 1e3 * Quantile(paints, 0.5),
+              1e3 * Quantile(paints, 0.99), 1e3 * Quantile(paints, 1.0));
 #ifdef _WIN32
-  // There the timer is Qt's own: it says not how many ticks it merged (the ticks lost above are
-  // not measured), and its ticks come by no socket notifier, whose handling is timed here.
-  std::printf("%-34s tick statistics are not available on Windows\n", "steps 1-3000, 3 runs");
-#else
-  const std::vector<double>& ticks = application.Ticks;
-  std::printf("%-34s %zu ticks: median %4.2f, 99%% %4.2f, longest %5.2f ms\n",
-              "steps 1-3000, 3 runs", ticks.size(), 1e3 * Quantile(ticks, 0.5),
-              1e3 * Quantile(ticks, 0.99), 1e3 * Quantile(ticks, 1.0));
+  // There the timer is Qt's own: it says not how many ticks it merged.
+  std::printf("%-34s ticks lost are not measured on Windows\n", "steps 1-3000, 3 runs");
 #endif
   return 0;
 }

@@ -19,7 +19,6 @@
 #include "Chart.h"
 #include "CountLabel.h"
 #include "FrameClock.h"
-#include "Timer.h"
 #include "WindowTestSupport.h"
 
 namespace sa {
@@ -73,22 +72,27 @@ TEST_F(Accessibility, EveryControlHasARoleAndANameThatSaysWhatItIs) {
 }
 
 TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
-  for (int i = 0; i < 3; ++i) form.Timer1Timer();
+  ASSERT_TRUE(test::ShowPendingFrames(form));
+  const QString before = Name(form.lbl_Steps);
+  for (int i = 0; i < 3; ++i) form.Run().StepNow();
+  // The count and the panel are read as the screen shows them: from the frame after the steps
+  // on, not when the window hears of them.
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(Name(form.lbl_Steps), before);
+  EXPECT_EQ(Description(form.ZeichenPanel), SetUpInWords());
+  ASSERT_TRUE(test::ShowPendingFrames(form));
   EXPECT_EQ(Name(form.lbl_Steps), QStringLiteral("3"));
-  // The panel is described as the screen shows it: from the frame after the steps on.
-  ASSERT_TRUE(test::ProcessUntil(
-      [&] { return Description(form.ZeichenPanel).contains(QStringLiteral("green cell")); }));
-  const TStepResult result = [&] {
+  const TStepResult result = form.Run().WithGrid([](TCellGrid& grid, TSquareCanvas&) {
     TStepResult last;
     for (int row = 0; row < kGridCells; ++row)
       for (int col = 0; col < kGridCells; ++col)
-        if (form.CellGrid().Cells(col, row).Highlighted) {
+        if (grid.Cells(col, row).Highlighted) {
           last.MaxCol = col;
           last.MaxRow = row;
-          last.Max = form.CellGrid().Cells(col, row).State();
+          last.Max = grid.Cells(col, row).State();
         }
     return last;
-  }();
+  });
   EXPECT_EQ(Description(form.ZeichenPanel),
             QStringLiteral("Largest value %1 in the green cell, column %2, row %3 from top left. ")
                     .arg(QString::number(static_cast<double>(result.Max), 'g', 6))
@@ -102,7 +106,7 @@ TEST_F(Accessibility, TheLabelReadsTheCountAndThePanelTheLastFrame) {
 
 TEST_F(Accessibility, AfterStopAndNewSetupThePanelDescribesTheNewSetup) {
   QTest::mouseClick(form.B_go, Qt::LeftButton);
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 20; }));
+  ASSERT_TRUE(test::ProcessUntil([&] { return Steps(form) > 20; }));
   QTest::mouseClick(form.B_stop, Qt::LeftButton);
   ASSERT_TRUE(test::ProcessUntil(
       [&] { return Description(form.ZeichenPanel).contains(QStringLiteral("green cell")); }));
@@ -135,7 +139,7 @@ TEST_F(Accessibility, ChangesAreToldAtMostOnceAFrameWhileAssistiveTechnologyIsAc
   QElapsedTimer clock;
   clock.start();
   form.B_goClick();
-  ASSERT_TRUE(test::ProcessUntil([&] { return form.CellGrid().StepCount() > 300; }));
+  ASSERT_TRUE(test::ProcessUntil([&] { return Steps(form) > 300; }));
   form.B_stopClick();
   ASSERT_TRUE(test::ShowPendingFrames(form));
   QAccessible::installUpdateHandler(previous);
@@ -156,7 +160,8 @@ void CountEventByKind(QAccessibleEvent* event) { ++ToldByKind()[{event->object()
 // With an active bridge: five seconds of a run at a thousand steps a second tell the count, the
 // panel and the chart at most once every two seconds each, not at every frame; a pause tells the
 // state at once, and the final count and pictures at the next frame. The test drives the frame
-// clock's time, a millisecond a tick, and delivers only posted events.
+// clock's time, a millisecond a step of its own, and waits for a frame every 16 of them, however
+// many more steps the run makes by itself meanwhile.
 TEST_F(Accessibility, ARunIsToldAtAHumanPaceAndAPauseAtOnce) {
   const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
   test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 60000 : 0);
@@ -167,18 +172,17 @@ TEST_F(Accessibility, ARunIsToldAtAHumanPaceAndAPauseAtOnce) {
   ASSERT_TRUE(test::ShowPendingFrames(form));
   std::int64_t now = 0;
   form.Frames().SetTimeSource([&] { return now; });
-  auto deliver = [] {
-    for (int generation = 0; generation < 3; ++generation) QCoreApplication::sendPostedEvents();
-  };
   const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(CountEventByKind);
   ToldByKind().clear();
   auto told = [](QObject* object, QAccessible::Event kind) { return ToldByKind()[{object, kind}]; };
   form.B_goClick();
   constexpr int Ticks = 5000;
-  for (int tick = 0; tick < Ticks; ++tick) {
+  for (int tick = 1; tick <= Ticks; ++tick) {
     now += 1'000'000;
-    form.Timer1Timer();
-    deliver();
+    form.Run().StepNow();
+    if (tick % 16 != 0) continue;
+    const std::uint64_t frames = form.Frames().FrameCount();
+    ASSERT_TRUE(test::ProcessUntil([&] { return form.Frames().FrameCount() > frames; }));
   }
   // Once when the run began and once every two seconds: at most 1 + 5 / 2 times.
   const int most = 1 + Ticks / 2000;
@@ -191,20 +195,21 @@ TEST_F(Accessibility, ARunIsToldAtAHumanPaceAndAPauseAtOnce) {
   EXPECT_LE(told(form.Chart1, QAccessible::DescriptionChanged), most);
   EXPECT_EQ(Description(form.lbl_Steps), QStringLiteral("Running"));
 
-  // A pause, a tick after the last telling: the state now, the rest at the next frame.
+  // A pause, a step after the last telling: the state now, the rest at the next frame.
   ToldByKind().clear();
   now += 1'000'000;
-  form.Timer1Timer();
+  form.Run().StepNow();
   form.B_stopClick();
   EXPECT_EQ(Description(form.lbl_Steps), QStringLiteral("Paused"));
   EXPECT_EQ(told(form.lbl_Steps, QAccessible::DescriptionChanged), 1);
   ASSERT_TRUE(test::ShowPendingFrames(form));
   QAccessible::installUpdateHandler(previous);
   EXPECT_EQ(told(form.lbl_Steps, QAccessible::NameChanged), 1);
-  EXPECT_EQ(Name(form.lbl_Steps), QString::number(Ticks + 1));
+  ASSERT_GT(Steps(form), Ticks);
+  EXPECT_EQ(Name(form.lbl_Steps), QString::number(Steps(form)));
   QAccessibleTextInterface* text = Interface(form.lbl_Steps)->textInterface();
   ASSERT_NE(text, nullptr) << "the count reads as text";
-  EXPECT_EQ(text->text(0, text->characterCount()), QString::number(Ticks + 1));
+  EXPECT_EQ(text->text(0, text->characterCount()), QString::number(Steps(form)));
   EXPECT_EQ(told(form.ZeichenPanel, QAccessible::DescriptionChanged), 1);
   EXPECT_TRUE(Description(form.Chart1).contains(QStringLiteral("The latest point: 999 across,")))
       << Description(form.Chart1).toStdString();
@@ -255,56 +260,57 @@ TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
   QAccessibleInterface* status = WindowPart(form, QAccessible::StatusBar);
   ASSERT_NE(status, nullptr) << "no status bar";
   ASSERT_NE(WindowPart(form, QAccessible::Notification), nullptr) << "no notification";
+  // A set-up that no frame has shown holds the run, and the event loop, where frames come, does
+  // not run until the table's end: the run makes no step of its own between the table's.
+  form.B_setupClick();
+  ASSERT_TRUE(form.Run().State().Held);
   const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(KeepPartShown);
   auto step = [&](int steps) {
-    for (int i = 0; i < steps; ++i) form.Timer1Timer();
+    for (int i = 0; i < steps; ++i) form.Run().StepNow();
   };
   auto zero = [&] {
-    for (int row = 0; row < kGridCells; ++row)
-      for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0);
-    form.Timer1Timer();
+    SetAllStates(form, 0);
+    form.Run().StepNow();
+    // The run's word of its pause, which the window hears in its event loop.
+    QCoreApplication::sendPostedEvents();
   };
   struct Change {
     const char* what;
     std::function<void()> act;
     QString told;  // null where nothing is told
     QString status;
-    TForm1::TRun run;
+    TRunMode run;
   };
   const Change changes[] = {
-      {"go on", [&] { form.B_goClick(); }, "Running", "Running, step 0", TForm1::TRun::Running},
-      {"three steps", [&] { step(3); }, {}, "Running, step 3", TForm1::TRun::Running},
+      {"go on", [&] { form.B_goClick(); }, "Running", "Running, step 0", TRunMode::Running},
+      {"three steps", [&] { step(3); }, {}, "Running, step 3", TRunMode::Running},
       {"stop", [&] { form.B_stopClick(); }, "Paused at step 3", "Paused at step 3",
-       TForm1::TRun::Paused},
-      {"stop again", [&] { form.B_stopClick(); }, {}, "Paused at step 3", TForm1::TRun::Paused},
+       TRunMode::Paused},
+      {"stop again", [&] { form.B_stopClick(); }, {}, "Paused at step 3", TRunMode::Paused},
       {"new setup, paused", [&] { form.B_setupClick(); }, "New set-up, paused", "Paused at step 0",
-       TForm1::TRun::Paused},
+       TRunMode::Paused},
       {"re-start", [&] { QTest::mouseClick(form.B_start, Qt::LeftButton); }, "Running",
-       "Running, step 0", TForm1::TRun::Running},
-      {"re-start again",
-       [&] { form.B_startClick(); },
-       {},
-       "Running, step 0",
-       TForm1::TRun::Running},
+       "Running, step 0", TRunMode::Running},
+      {"re-start again", [&] { form.B_startClick(); }, {}, "Running, step 0", TRunMode::Running},
       {"new setup, running", [&] { form.B_setupClick(); }, "New set-up", "Running, step 0",
-       TForm1::TRun::Running},
+       TRunMode::Running},
       {"two steps and an edit", [&] { step(2), QTest::keyClick(form.Edit_alpha, Qt::Key_5); },
-       "Paused at step 2", "Paused at step 2", TForm1::TRun::Paused},
+       "Paused at step 2", "Paused at step 2", TRunMode::Paused},
       {"another edit",
        [&] { QTest::keyClick(form.Edit_alpha, Qt::Key_Backspace); },
        {},
        "Paused at step 2",
-       TForm1::TRun::Paused},
-      {"go on", [&] { form.B_goClick(); }, "Running", "Running, step 2", TForm1::TRun::Running},
+       TRunMode::Paused},
+      {"go on", [&] { form.B_goClick(); }, "Running", "Running, step 2", TRunMode::Running},
       {"a step that finds every value 0", zero, "Paused at step 2, every value is 0",
-       "Paused at step 2, every value is 0", TForm1::TRun::PausedAtZero},
+       "Paused at step 2, every value is 0", TRunMode::PausedAtZero},
       {"stop at zeros",
        [&] { form.B_stopClick(); },
        {},
        "Paused at step 2, every value is 0",
-       TForm1::TRun::PausedAtZero},
+       TRunMode::PausedAtZero},
       {"new setup at zeros", [&] { form.B_setupClick(); }, "New set-up, paused", "Paused at step 0",
-       TForm1::TRun::Paused},
+       TRunMode::Paused},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
@@ -313,8 +319,8 @@ TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
     change.act();
     EXPECT_EQ(form.Announced(), change.told.isNull() ? before : change.told);
     EXPECT_EQ(status->text(QAccessible::Name), change.status);
-    EXPECT_EQ(form.Run(), change.run);
-    EXPECT_EQ(form.Timer1->Enabled(), change.run == TForm1::TRun::Running);
+    EXPECT_EQ(form.Run().State().Mode, change.run);
+    ASSERT_TRUE(form.Run().State().Held);
     if (!QAccessible::isActive()) continue;
     EXPECT_EQ(PartsShown(),
               change.told.isNull() ? std::vector<QString>{} : std::vector<QString>{change.told});
@@ -334,8 +340,7 @@ TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
 // Names read as a person says them, without the captions' leading colon; the descriptions of
 // the pictures begin with what changes and stay short.
 TEST_F(Accessibility, NamesAreSaidAsAPersonSaysThemAndDescriptionsBeginWithWhatChanges) {
-  for (int i = 0; i < 3; ++i) form.Timer1Timer();
-  ASSERT_TRUE(test::ShowPendingFrames(form));
+  ASSERT_TRUE(test::StepAndShow(form, 3));
   const QRegularExpression punctuationFirst(QStringLiteral("^[^\\w\\s]"));
   Walk(Interface(&form), [&](QAccessibleInterface* object) {
     const QString name = object->text(QAccessible::Name);

@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 
-#include "ErrorBoxApplication.h"
 #include "CellForm.h"
-#include "Timer.h"
+#include "ErrorBoxApplication.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -29,20 +29,29 @@ int main(int argc, char** argv) {
   poll.start(5);
   if (std::strcmp(scenario, "running") == 0) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (form.CellGrid().StepCount() >= 100 && form.Timer1->Enabled()) form.close();
+      const sa::TRunState state = form.Run().State();
+      if (state.StepCount >= 100 && state.Mode == sa::TRunMode::Running) form.close();
     });
   } else if (std::strcmp(scenario, "box") == 0) {
     form.Edit_alpha->setText(QStringLiteral("abc"));
-    form.B_goClick();
+    // "go on" clicked on the active window, in the event loop: its error box opens over it.
+    bool clicked = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) form.close();
+      if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        form.close();
+      } else if (!clicked && form.isActiveWindow()) {
+        // Not in this timer's handler, which does not run again while the box is open.
+        clicked = true;
+        QTimer::singleShot(0, form.B_go, &QPushButton::click);
+      }
     });
   } else if (std::strcmp(scenario, "zero") == 0) {
-    for (int row = 0; row < form.CellGrid().RowCount(); ++row)
-      for (int col = 0; col < form.CellGrid().ColCount(); ++col)
-        form.CellGrid().Cells(col, row).SetState(0.0L);
+    form.Run().WithGrid([](sa::TCellGrid& grid, sa::TSquareCanvas&) {
+      for (int row = 0; row < grid.RowCount(); ++row)
+        for (int col = 0; col < grid.ColCount(); ++col) grid.Cells(col, row).SetState(0.0L);
+    });
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (!form.Timer1->Enabled()) form.close();
+      if (form.Run().State().Mode == sa::TRunMode::PausedAtZero) form.close();
     });
   } else {
     std::fprintf(stderr, "unknown scenario %s\n", scenario);

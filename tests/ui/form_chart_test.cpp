@@ -1,4 +1,4 @@
-// The main window's chart: what each tick and set-up add to it.
+// The main window's chart: what each step and set-up add to it, as its frames show them.
 #include <gtest/gtest.h>
 
 #include <QScreen>
@@ -7,7 +7,6 @@
 
 #include "CellForm.h"
 #include "Chart.h"
-#include "Timer.h"
 #include "WindowTestSupport.h"
 
 namespace sa {
@@ -28,6 +27,8 @@ class FormChart : public testing::Test {
   }
   QImage OnScreen() {
     EXPECT_TRUE(test::ShowPendingFrames(form));
+    // And what the widgets asked to repaint besides.
+    QCoreApplication::sendPostedEvents();
     return form.windowHandle()
         ->screen()
         ->grabWindow(form.winId(), form.Chart1->x(), form.Chart1->y(), form.Chart1->width(),
@@ -52,11 +53,16 @@ TEST_F(FormChart, StartsWithScalesAndAnEmptyPlot) {
   EXPECT_EQ(CountColour(picture, kWhite, kPlot), 300 * 261);
 }
 
+// The chart takes the run's new points in the frames that show them.
 TEST_F(FormChart, EachStepAddsARedSegmentToTenTimesTheMaximum) {
-  form.Timer1Timer();
+  form.Run().StepNow();
+  // The window hears of the step, and the frame that shows it is still to come.
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(form.Chart1->ElementCount(), 1u) << "a point before the frame that shows it";
+  ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.Chart1->ElementCount(), 2u);
   EXPECT_EQ(form.Chart1->DataColor(), clRed);
-  for (int i = 0; i < 200; ++i) form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form, 200));
   EXPECT_EQ(form.Chart1->ElementCount(), 202u);
   const QImage picture = test::Grab(form.Chart1);
   const int red = CountColour(picture, kRed, picture.rect());
@@ -66,23 +72,23 @@ TEST_F(FormChart, EachStepAddsARedSegmentToTenTimesTheMaximum) {
 }
 
 TEST_F(FormChart, NewSetupWhilePausedLeavesTheOldLineUntilTheNextRepaint) {
-  for (int i = 0; i < 100; ++i) form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form, 100));
   const int before = RedOnScreen();
   ASSERT_GT(before, 100);
 
   form.B_setupClick();
-  EXPECT_EQ(form.Chart1->ElementCount(), 1u);
   EXPECT_EQ(RedOnScreen(), before);
+  EXPECT_EQ(form.Chart1->ElementCount(), 1u);
 
   form.Chart1->update();
   EXPECT_EQ(RedOnScreen(), 0);
 }
 
 TEST_F(FormChart, NewSetupWhileRunningRedrawsFromTheOriginAtTheNextStep) {
-  for (int i = 0; i < 100; ++i) form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form, 100));
   ASSERT_GT(RedOnScreen(), 100);
   form.B_setupClick();
-  form.Timer1Timer();
+  form.Run().StepNow();
   const QImage image = OnScreen();
   const int red = CountColour(image, kRed, image.rect());
   EXPECT_GT(red, 100);
@@ -90,20 +96,21 @@ TEST_F(FormChart, NewSetupWhileRunningRedrawsFromTheOriginAtTheNextStep) {
 }
 
 TEST_F(FormChart, PlotsAtMost999SegmentsAndKeepsItsPictureAfterwards) {
-  for (int i = 0; i < 999; ++i) form.Timer1Timer();
+  ASSERT_TRUE(StepAndShow(form, 999));
   EXPECT_EQ(form.Chart1->ElementCount(), 1000u);
   const QImage at999 = test::Grab(form.Chart1);
-  for (int i = 0; i < 101; ++i) form.Timer1Timer();
-  EXPECT_EQ(form.CellGrid().StepCount(), 1100);
+  ASSERT_TRUE(StepAndShow(form, 101));
+  EXPECT_EQ(Steps(form), 1100);
   EXPECT_EQ(form.Chart1->ElementCount(), 1000u);
   EXPECT_EQ(test::Grab(form.Chart1), at999);
 }
 
 TEST_F(FormChart, StoppedStepAddsNothing) {
-  form.Timer1Timer();
-  for (int row = 0; row < kGridCells; ++row)
-    for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0.0L);
-  form.Timer1Timer();
+  form.Run().StepNow();
+  SetAllStates(form, 0.0L);
+  form.Run().StepNow();
+  ASSERT_TRUE(ShowPendingFrames(form));
+  EXPECT_EQ(form.Run().State().Mode, TRunMode::PausedAtZero);
   EXPECT_EQ(form.Chart1->ElementCount(), 2u);
 }
 

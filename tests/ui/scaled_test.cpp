@@ -1,22 +1,31 @@
-// The panel on the device pixels of a scaled screen. CTest runs these once for
-// each scale of a table (QT_SCALE_FACTOR, with SA_EXPECT_PIXEL_RATIO telling the test which).
+// The panel, and the window's frames of the run, on the device pixels of a scaled screen. CTest
+// runs these once for each scale of a table (QT_SCALE_FACTOR, with SA_EXPECT_PIXEL_RATIO telling
+// the test which).
 #include <gtest/gtest.h>
 
 #include <QBackingStore>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CellForm.h"
 #include "CellImage.h"
-#include "FrameClock.h"
+#include "Chart.h"
+#include "CountLabel.h"
 #include "ScaledSupport.h"
 #include "SquareCanvas.h"
-#include "Timer.h"
 #include "WindowTestSupport.h"
 
 namespace sa {
@@ -38,11 +47,13 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
   ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   const double ratio = form.devicePixelRatioF();
   // Greys of many levels, and the largest value in the middle of the grid.
-  for (int row = 0; row < kGridCells; ++row)
-    for (int col = 0; col < kGridCells; ++col)
-      form.CellGrid().Cells(col, row).SetState(((col * 7 + row * 13) % 11) / 11.0L - 0.5L);
-  form.CellGrid().Cells(30, 30).SetState(3.0L);
-  form.Timer1Timer();
+  form.Run().WithGrid([](TCellGrid& grid, TSquareCanvas&) {
+    for (int row = 0; row < kGridCells; ++row)
+      for (int col = 0; col < kGridCells; ++col)
+        grid.Cells(col, row).SetState(((col * 7 + row * 13) % 11) / 11.0L - 0.5L);
+    grid.Cells(30, 30).SetState(3.0L);
+  });
+  ASSERT_TRUE(StepAndShow(form));
   // The whole window, as its backing store has it: the image lies at (10, 11) of the window,
   // a fraction of a device pixel off the grid at some scales.
   const QImage window = DevicePixels(&form);
@@ -50,12 +61,12 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
   auto device = [&](int logical, int offset) {
     return static_cast<int>(std::ceil((logical + offset) * ratio - 0.5));
   };
-  const TSquareCanvas& canvas = form.CellImage->Canvas();
-  const int highlighted = [&] {
+  const TSquareCanvas& canvas = form.CellImage->Picture();
+  const int highlighted = form.Run().WithGrid([](TCellGrid& grid, TSquareCanvas&) {
     for (int i = 0; i < kGridCells * kGridCells; ++i)
-      if (form.CellGrid().Cells(i % kGridCells, i / kGridCells).Highlighted) return i;
+      if (grid.Cells(i % kGridCells, i / kGridCells).Highlighted) return i;
     return -1;
-  }();
+  });
   ASSERT_GE(highlighted, 0);
   // One of the five cells the 3 reached.
   ASSERT_LE(std::abs(highlighted % kGridCells - 30) + std::abs(highlighted / kGridCells - 30), 1);
@@ -89,138 +100,6 @@ TEST(ScaledPanel, CellsAreSolidSquaresAndTheGreenCellKeepsOneGreyRim) {
   }
 }
 
-// A frame that changes much of the panel goes out in bands over the ticks that follow it (at a
-// scale above 1); the ticks meanwhile paint new steps, but every band shows the step the frame
-// began with. Once it has gone out, the screen shows that step and no later one. The test keeps
-// the frame clock's time and delivers only posted events, so that no timer fires on its own: a
-// frame starts only where the test moves the clock on and a tick asks for it.
-TEST(ScaledPanel, AFrameSpreadOverTicksShowsOneStep) {
-  TForm1 form;
-  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
-  ASSERT_TRUE(ProcessUntil([&] { return !form.CellImage->FrameInProgress(); }));
-  std::int64_t now = 0;
-  form.Frames().SetTimeSource([&] { return now; });
-  QCoreApplication::sendPostedEvents();
-
-  // The offscreen screen gives a grab of the window's size in device pixels: at a scale above 1
-  // the upper left of the panel, which spans the first bands.
-  const QPoint origin = form.CellImage->mapTo(&form, QPoint(0, 0));
-  const QSize size(
-      qMin(kPanelInside, static_cast<int>(form.width() / form.devicePixelRatioF()) - origin.x()),
-      qMin(kPanelInside, static_cast<int>(form.height() / form.devicePixelRatioF()) - origin.y()));
-  auto screen = [&] {
-    return form.windowHandle()
-        ->screen()
-        ->grabWindow(form.winId(), origin.x(), origin.y(), size.width(), size.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  };
-  auto picture = [&] {
-    return form.CellImage->grab(QRect(QPoint(0, 0), size))
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  };
-  now += TFrameClock::FrameNanoseconds;
-  form.Timer1Timer();  // a step that changes every cell: its frame comes next
-  const QImage first = picture();
-  QCoreApplication::sendPostedEvents();
-  const bool spread = form.CellImage->FrameInProgress();
-  // Later steps, at least one, all within the frame's time: each sends the next band while
-  // there is one.
-  int ticks = 0;
-  do {
-    form.Timer1Timer();
-    ++ticks;
-    QCoreApplication::sendPostedEvents();
-  } while (form.CellImage->FrameInProgress() && ticks < 50);
-  ASSERT_FALSE(form.CellImage->FrameInProgress());
-  if (ExpectedRatio() > 1.25) {
-    EXPECT_TRUE(spread) << "the frame went out whole";
-  }
-  const QImage shown = screen();
-  // The frame's picture painted whole: the bands together must be just that.
-  form.CellImage->repaint();
-  const QImage whole = screen();
-  EXPECT_EQ(shown, whole) << "after " << ticks << " ticks";
-  // Where screen and widget agree to the device pixel (whole scales), that is the first step.
-  if (ExpectedRatio() == std::floor(ExpectedRatio())) {
-    ASSERT_EQ(shown.size(), first.size());
-    EXPECT_EQ(shown, first) << "after " << ticks << " ticks";
-  }
-  const QImage latest = picture();
-  EXPECT_NE(latest, first) << "the steps in between changed nothing";
-
-  // Once a frame's time has passed, the next tick's frame shows the latest step. Its bands go
-  // out on their own: nothing else asks for a frame, so only the band timer runs.
-  now += TFrameClock::FrameNanoseconds;
-  form.Timer1Timer();
-  const QImage next = picture();
-  QCoreApplication::sendPostedEvents();  // the frame begins
-  ASSERT_TRUE(ProcessUntil([&] { return !form.CellImage->FrameInProgress(); }));
-  QCoreApplication::sendPostedEvents();  // its last band is painted
-  const QImage shownNext = screen();
-  form.CellImage->repaint();
-  EXPECT_EQ(shownNext, screen());
-  if (ExpectedRatio() == std::floor(ExpectedRatio())) {
-    EXPECT_EQ(shownNext, next);
-  }
-  EXPECT_NE(shownNext, shown) << "the next frame showed an earlier step";
-}
-
-// The screen as it is between ticks while a frame that changes every cell is being prepared, the
-// ticks meanwhile drawing later steps: each time it shows the last frame whole or the new one
-// whole, never parts of both. The test keeps the frame clock's time and delivers only posted
-// events, so that no timer fires on its own.
-TEST(ScaledPanel, BetweenTicksTheScreenShowsOneStepWhileAFrameIsPrepared) {
-  TForm1 form;
-  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
-  ASSERT_TRUE(ShowPendingFrames(form));
-  std::int64_t now = 0;
-  form.Frames().SetTimeSource([&] { return now; });
-  // What the handlers posted, and what that posted in turn: events posted while posted events
-  // are sent wait for the next sending.
-  auto deliver = [] {
-    for (int generation = 0; generation < 3; ++generation) QCoreApplication::sendPostedEvents();
-  };
-  // The offscreen screen gives a grab of the window's size in device pixels: at a scale above 1
-  // the upper left of the panel, which spans the first bands.
-  const QSize size(qMin(kPanelInside, static_cast<int>(form.width() / form.devicePixelRatioF()) -
-                                          kPanelInsideAt.x()),
-                   qMin(kPanelInside, static_cast<int>(form.height() / form.devicePixelRatioF()) -
-                                          kPanelInsideAt.y()));
-  auto screen = [&] {
-    return form.windowHandle()
-        ->screen()
-        ->grabWindow(form.winId(), kPanelInsideAt.x(), kPanelInsideAt.y(), size.width(),
-                     size.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  };
-  const QImage before = screen();
-  now += TFrameClock::FrameNanoseconds;
-  form.Timer1Timer();  // the set-up's black and white become greys everywhere
-  deliver();
-  std::vector<QImage> between;
-  for (int ticks = 0; form.CellImage->FrameInProgress() && ticks < 50; ++ticks) {
-    between.push_back(screen());
-    form.Timer1Timer();
-    deliver();
-  }
-  ASSERT_FALSE(form.CellImage->FrameInProgress());
-  const QImage after = screen();
-  ASSERT_NE(after, before) << "the step changed nothing on the screen";
-  // The frame presented whole: the picture it took, painted whole, is just that.
-  form.CellImage->repaint();
-  EXPECT_EQ(screen(), after);
-  if (ExpectedRatio() > 1.25) {
-    EXPECT_FALSE(between.empty()) << "the frame was prepared at once";
-  }
-  for (std::size_t i = 0; i < between.size(); ++i)
-    EXPECT_TRUE(between[i] == before || between[i] == after)
-        << "after " << i + 1 << " of " << between.size() << " ticks the screen showed parts of "
-        << "two steps";
-}
-
 // The window's part at `area` (in logical pixels of the window) as the screen shows it: its
 // backing store, all of which the offscreen screen shows, though it grabs only the window's
 // size in device pixels.
@@ -243,24 +122,174 @@ TEST(ScaledPanel, FramesThatChangeCellsFarApartShowEachOfThemWhole) {
   TForm1 form;
   ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
   const QRect panel(form.CellImage->mapTo(&form, QPoint(0, 0)), QSize(kPanelInside, kPanelInside));
-  for (int row = 0; row < kGridCells; ++row)
-    for (int col = 0; col < kGridCells; ++col) form.CellGrid().Cells(col, row).SetState(0.5L);
-  form.Timer1Timer();
-  ASSERT_TRUE(ShowPendingFrames(form));
+  SetAllStates(form, 0.5L);
+  ASSERT_TRUE(StepAndShow(form));
   const QImage before = OnScreenAt(form, panel);
   // Each frame a step spreads new values from a few cells to their neighbours; the last cells
   // of a row and of a column are cut by the panel's edge.
   const int spots[][2] = {{0, 0}, {9, 0}, {30, 4}, {66, 5}, {12, 33}, {50, 40}, {65, 66}, {3, 66}};
   for (int frame = 0; frame < 6; ++frame) {
-    for (const auto& [col, row] : spots)
-      form.CellGrid().Cells((col + 3 * frame) % kGridCells, row).SetState(-0.5L + 0.1L * frame);
-    form.Timer1Timer();
-    ASSERT_TRUE(ShowPendingFrames(form));
+    form.Run().WithGrid([&](TCellGrid& grid, TSquareCanvas&) {
+      for (const auto& [col, row] : spots)
+        grid.Cells((col + 3 * frame) % kGridCells, row).SetState(-0.5L + 0.1L * frame);
+    });
+    ASSERT_TRUE(StepAndShow(form));
   }
   const QImage shown = OnScreenAt(form, panel);
   ASSERT_NE(shown, before) << "the steps changed nothing on the screen";
   form.CellImage->repaint();
   EXPECT_EQ(shown, OnScreenAt(form, panel));
+}
+
+// The picture as a screen image: a pixel for each of its pixels.
+QImage PictureImage(const TSquareCanvas& picture) {
+  QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+  std::vector<int> cols(static_cast<std::size_t>(picture.Width()));
+  std::vector<int> rows(static_cast<std::size_t>(picture.Height()));
+  std::iota(cols.begin(), cols.end(), 0);
+  std::iota(rows.begin(), rows.end(), 0);
+  picture.Render(reinterpret_cast<std::uint32_t*>(image.bits()),
+                 static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t), cols,
+                 rows);
+  return image;
+}
+
+// The run's picture now.
+QImage RunPicture(TForm1& form) {
+  return form.Run().WithGrid(
+      [](TCellGrid&, TSquareCanvas& picture) { return PictureImage(picture); });
+}
+
+// Whether the screen shows `area` of `widget` (in its own pixels) as the widget paints it
+// whole: it is repainted to see.
+bool ShownWhole(TForm1& form, QWidget* widget, const QRect& area) {
+  const QRect place(widget->mapTo(&form, area.topLeft()), area.size());
+  const QImage shown = OnScreenAt(form, place);
+  widget->repaint();
+  return OnScreenAt(form, place) == shown;
+}
+
+// The panel's inside, in pixels of the image that shows the picture.
+const QRect kInside(0, 0, kPanelInside, kPanelInside);
+
+// A step that changes the greys of every cell, in a frame of its own: the screen shows the whole
+// panel of that step, as the panel painted whole does, at whole and fractional scales.
+TEST(ScaledPanel, AFrameThatChangesEveryCellShowsItsStepWhole) {
+  TForm1 form;
+  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
+  ASSERT_TRUE(ShowPendingFrames(form));
+  const QRect panel(form.CellImage->mapTo(&form, QPoint(0, 0)), kInside.size());
+  const QImage before = OnScreenAt(form, panel);
+  // The set-up's black and white become greys.
+  ASSERT_TRUE(StepAndShow(form));
+  const QImage shown = OnScreenAt(form, panel);
+  ASSERT_EQ(shown.size(), before.size());
+  int changed = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) changed += shown.pixel(x, y) != before.pixel(x, y);
+  EXPECT_GT(changed, shown.width() * shown.height() / 2) << "the step changed little on the screen";
+  EXPECT_EQ(PictureImage(form.CellImage->Picture()), RunPicture(form));
+  EXPECT_TRUE(ShownWhole(form, form.CellImage, kInside));
+}
+
+// What a tick of the run found the run to show in one of its states: its step and its picture.
+struct TRunSnapshot {
+  int Step = 0;
+  QImage Picture;
+};
+
+// Whether the ticks still look at the screen, and how many are doing so; the run's thread
+// keeps it while a tick may still read it.
+struct TLooking {
+  std::atomic<bool> On{true};
+  std::atomic<int> Busy{0};
+};
+
+// The run goes at its own pace and the frames come at theirs. Whatever moment a tick looks at
+// the screen (from the run's thread, before its step), the screen shows one state of the run,
+// whole: the panel, the count and the chart of the same step, each as it paints itself whole,
+// the panel's changed squares crisp at whole and fractional scales; and no earlier state than
+// a tick saw before.
+TEST(ScaledWindow, AtEveryTickTheScreenShowsOneStateOfTheRunWhole) {
+  TForm1 form;
+  ASSERT_NO_FATAL_FAILURE(ShowPaused(form));
+  ASSERT_TRUE(ShowPendingFrames(form));
+  // The run's states by their version, from the one the last frame took on.
+  std::mutex lock;
+  std::map<std::uint64_t, TRunSnapshot> states;
+  auto snapshot = [&] {
+    const TRunState state = form.Run().State();
+    QImage picture = RunPicture(form);
+    const std::lock_guard locked(lock);
+    states.try_emplace(state.Version, TRunSnapshot{state.StepCount, std::move(picture)});
+  };
+  snapshot();
+
+  std::string failure;
+  int framesLookedAt = 0;
+  std::uint64_t frameLookedAt = form.Frames().FrameCount();
+  int stepShown = 0;
+  // On the window's thread, while the tick waits.
+  auto look = [&] {
+    if (!failure.empty()) return;
+    const std::uint64_t version = form.ShownVersion();
+    TRunSnapshot shown;
+    {
+      const std::lock_guard locked(lock);
+      const auto found = states.find(version);
+      if (found == states.end()) {
+        failure = "the screen shows a state no tick found, version " + std::to_string(version);
+        return;
+      }
+      shown = found->second;
+      states.erase(states.begin(), found);
+    }
+    const std::string step = " at step " + std::to_string(shown.Step);
+    if (shown.Step < stepShown)
+      failure = "an earlier state shown again" + step + " after " + std::to_string(stepShown);
+    else if (shown.Step > 0 && form.lbl_Steps->text() != QString::number(shown.Step))
+      failure = "the count reads " + form.lbl_Steps->text().toStdString() + step;
+    else if (form.Chart1->ElementCount() !=
+             static_cast<std::size_t>(std::min(shown.Step, design::PlotSteps - 1) + 1))
+      failure =
+          "the chart holds " + std::to_string(form.Chart1->ElementCount()) + " elements" + step;
+    else if (PictureImage(form.CellImage->Picture()) != shown.Picture)
+      failure = "the panel shows another picture" + step;
+    stepShown = shown.Step;
+    // What the screen shows changes only in frames.
+    if (!failure.empty() || form.Frames().FrameCount() == frameLookedAt) return;
+    frameLookedAt = form.Frames().FrameCount();
+    ++framesLookedAt;
+    if (!ShownWhole(form, form.CellImage, kInside))
+      failure = "the panel is not shown whole" + step;
+    else if (!ShownWhole(form, form.lbl_Steps, form.lbl_Steps->rect()))
+      failure = "the count is not shown whole" + step;
+    else if (!ShownWhole(form, form.Chart1, form.Chart1->rect()))
+      failure = "the chart is not shown whole" + step;
+  };
+  const auto looking = std::make_shared<TLooking>();
+  form.Run().SetOnTick([&, looking] {
+    ++looking->Busy;
+    if (looking->On) {
+      snapshot();
+      QMetaObject::invokeMethod(&form, look, Qt::BlockingQueuedConnection);
+    }
+    --looking->Busy;
+  });
+  // Ends the looking before anything it uses goes; no tick then waits for the window.
+  auto stopLooking = [&] {
+    looking->On = false;
+    ProcessUntil([&] { return looking->Busy == 0; });
+  };
+  const auto stop = qScopeGuard(stopLooking);
+
+  form.B_goClick();
+  // From the set-up on, every step changes much of the panel.
+  ASSERT_TRUE(ProcessUntil([&] { return framesLookedAt >= 12 || !failure.empty(); }));
+  stopLooking();
+  form.B_stopClick();
+  EXPECT_EQ(failure, "");
+  EXPECT_GT(stepShown, 1);
 }
 
 // An image of 2 x 2 squares and 3 columns and rows of pixels past them, each frame drawn
@@ -271,12 +300,12 @@ TEST(ScaledPanel, EveryRowOfAFrameShowsItsOwnPixels) {
   QWidget window;
   window.resize(40, 40);
   const QRect place(3, 5, 15, 15);
-  auto* image = new TCellImage(&window, kCellPitch);
-  image->setGeometry(place);
+  auto* image = new TCellImage(&window, place.width(), place.height(), kCellPitch);
+  image->move(place.topLeft());
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_EQ(window.devicePixelRatioF(), ExpectedRatio());
-  TSquareCanvas& canvas = image->Canvas();
+  TSquareCanvas& canvas = image->Picture();
   auto draw = [&](int left, int top, int right, int bottom, TColor pen, TColor brush) {
     canvas.SetPenWidth(1);
     canvas.SetPenColor(pen);
@@ -305,7 +334,7 @@ TEST(ScaledPanel, EveryRowOfAFrameShowsItsOwnPixels) {
   };
   // The frame as it reaches the screen, and painted whole again, as when the window is exposed.
   auto expectShown = [&](const char* frame) {
-    image->ShowStep(TStepResult{false, 1, 0, 0});
+    image->Show(TStepResult{false, 1, 0, 0}, 2, 2);
     QCoreApplication::sendPostedEvents();
     ASSERT_NO_FATAL_FAILURE(expectOnScreen(frame));
     image->repaint();
@@ -338,10 +367,7 @@ TEST(ScaledChart, FramesThatAddSegmentsShowEachOfThemWhole) {
   ASSERT_TRUE(ShowPendingFrames(form));
   const QRect chart = form.Chart1->geometry();
   const QImage before = OnScreenAt(form, chart);
-  for (int frame = 0; frame < 20; ++frame) {
-    for (int i = 0; i < 7; ++i) form.Timer1Timer();
-    ASSERT_TRUE(ShowPendingFrames(form));
-  }
+  for (int frame = 0; frame < 20; ++frame) ASSERT_TRUE(StepAndShow(form, 7));
   const QImage shown = OnScreenAt(form, chart);
   ASSERT_NE(shown, before) << "no segment reached the screen";
   form.Chart1->repaint();

@@ -19,7 +19,6 @@
 #include "CellImage.h"
 #include "Chart.h"
 #include "CountLabel.h"
-#include "Timer.h"
 #include "WindowTestSupport.h"
 
 namespace sa {
@@ -70,7 +69,8 @@ int PanelMismatches(TForm1& form) {
   const qreal ratio = form.devicePixelRatioF();
   const QPointF origin = QPointF(form.CellImage->mapTo(&form, QPoint(0, 0))) * ratio;
   const auto size = static_cast<int>(std::lround(kPanelInside * ratio));
-  const TSquareCanvas& picture = form.CellImage->Canvas();
+  // The picture the last frame took.
+  const TSquareCanvas& picture = form.CellImage->Picture();
   int wrong = 0;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -94,7 +94,7 @@ void ShowOnA(TForm1& form, int steps) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   MoveOnServer(form, QPoint(0, 0));
   ASSERT_TRUE(ProcessUntil([&] { return ScreenName(form) == QLatin1String("A"); }));
-  ASSERT_TRUE(ProcessUntil([&] { return form.CellGrid().StepCount() >= steps; }));
+  ASSERT_TRUE(ProcessUntil([&] { return Steps(form) >= steps; }));
   form.B_stopClick();
   ASSERT_TRUE(ShowPendingFrames(form));
 }
@@ -171,22 +171,24 @@ TEST_P(Unseen, TheWindowPreparesNoFrameAndShowsACurrentOneOnItsReturn) {
   GetParam().Hide(form, other);
   ASSERT_TRUE(ProcessUntil([&] { return !form.Frames().Seen(); }, 20000));
   const std::uint64_t frames = form.Frames().FrameCount();
-  const int steps = form.CellGrid().StepCount();
-  // The run goes on, the chart still growing, with nothing prepared for the screen.
+  const int steps = Steps(form);
+  // The run goes on, the chart still growing, with nothing prepared for the screen; a new
+  // set-up and its first step wait for no frame.
+  form.B_setupClick();
   form.B_goClick();
-  ASSERT_TRUE(ProcessUntil([&] { return form.CellGrid().StepCount() >= steps + 200; }));
+  ASSERT_TRUE(ProcessUntil([&] { return Steps(form) >= steps + 200; }));
   form.B_stopClick();
   EXPECT_EQ(form.Frames().FrameCount(), frames);
   GetParam().Show(form, other);
   ASSERT_TRUE(ProcessUntil([&] { return form.Frames().Seen(); }, 20000));
-  // The first frame after the return shows the state then: the count, the panel, the chart.
-  EXPECT_EQ(form.Frames().FrameCount(), frames + 1);
+  // The first frame after the return, when the platform asks for it, shows the state then: the
+  // count, the panel, the chart.
   ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.Frames().FrameCount(), frames + 1);
   EXPECT_TRUE(ProcessUntil([&] { return PanelMismatches(form) == 0; }, 20000))
       << PanelMismatches(form) << " device pixels differ";
   EXPECT_TRUE(ProcessUntil([&] { return ChartWhole(form); }, 20000));
-  EXPECT_EQ(form.lbl_Steps->text().toInt(), form.CellGrid().StepCount());
+  EXPECT_EQ(form.lbl_Steps->text().toInt(), Steps(form));
 }
 
 // Run offscreen at the scales of a table: where the screen's free area cannot hold the window,
