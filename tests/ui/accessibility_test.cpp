@@ -117,6 +117,23 @@ TEST_F(Accessibility, AfterStopAndNewSetupThePanelDescribesTheNewSetup) {
       << Description(form.ZeichenPanel).toStdString();
 }
 
+// The alpha field's text is one run of text attributes, none, as a screen reader asks for them
+// to split what it reads by language: a run that ends where it begins cuts the text short.
+TEST_F(Accessibility, TheAlphaFieldsTextIsOneRunOfAttributes) {
+  form.Edit_alpha->setText(QStringLiteral("0.5"));
+  QAccessibleTextInterface* text = Interface(form.Edit_alpha)->textInterface();
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->characterCount(), 3);
+  for (int offset = 0; offset < 3; ++offset) {
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->attributes(offset, &start, &end), QString()) << offset;
+    EXPECT_EQ(start, 0) << offset;
+    EXPECT_EQ(end, 3) << offset;
+  }
+  EXPECT_EQ(text->text(0, 3), QStringLiteral("0.5"));
+}
+
 // Counts what the widgets tell assistive technology, in place of the bridge to it.
 std::map<QObject*, int>& Told() {
   static std::map<QObject*, int> told;
@@ -202,6 +219,8 @@ TEST_F(Accessibility, ARunIsToldAtAHumanPaceAndAPauseAtOnce) {
   form.B_stopClick();
   EXPECT_EQ(Description(form.lbl_Steps), QStringLiteral("Paused"));
   EXPECT_EQ(told(form.lbl_Steps, QAccessible::DescriptionChanged), 1);
+  // The frame that shows it, once its time has come by the test's clock.
+  now += TFrameClock::FrameNanoseconds;
   ASSERT_TRUE(test::ShowPendingFrames(form));
   QAccessible::installUpdateHandler(previous);
   EXPECT_EQ(told(form.lbl_Steps, QAccessible::NameChanged), 1);
@@ -321,6 +340,12 @@ TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
     EXPECT_EQ(status->text(QAccessible::Name), change.status);
     EXPECT_EQ(form.Run().State().Mode, change.run);
     ASSERT_TRUE(form.Run().State().Held);
+    // What a screen reader says after the window's name as the window comes up.
+    const QString state = change.run == TRunMode::Running ? QStringLiteral("Running")
+                          : change.run == TRunMode::Paused
+                              ? QStringLiteral("Paused")
+                              : QStringLiteral("Paused because every value is 0");
+    EXPECT_EQ(Description(&form), state);
     if (!QAccessible::isActive()) continue;
     EXPECT_EQ(PartsShown(),
               change.told.isNull() ? std::vector<QString>{} : std::vector<QString>{change.told});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CellForm.h"
@@ -155,13 +157,38 @@ TEST_F(Form, TabOrderRunsFromNewSetupToGoOnAndFocusStartsOnNewSetup) {
 }
 
 TEST_F(Form, SpaceAndEnterOnNewSetupStartANewSetup) {
-  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Space, Qt::NoModifier},
+                                                            {Qt::Key_Return, Qt::NoModifier},
+                                                            {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto& [key, modifiers] : keys) {
     form.Run().StepNow();
     ASSERT_EQ(Steps(form), 1);
     form.B_setup->setFocus();
-    QTest::keyClick(form.B_setup, key);
+    QTest::keyClick(form.B_setup, key, modifiers);
     EXPECT_EQ(Steps(form), 0) << key;
   }
+}
+
+TEST_F(Form, EnterOnAFocusedButtonClicksItAndMakesNoButtonTheDefault) {
+  QPushButton* const buttons[] = {form.B_setup, form.B_start, form.B_stop, form.B_go};
+  for (QPushButton* button : buttons) {
+    SCOPED_TRACE(button->text().toStdString());
+    int clicks = 0;
+    const QMetaObject::Connection counted =
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    QObject::disconnect(counted);
+    // A screen reader names a default button on its status command.
+    for (QPushButton* any : buttons) {
+      EXPECT_FALSE(any->isDefault()) << any->text().toStdString();
+      EXPECT_FALSE(QAccessible::queryAccessibleInterface(any)->state().defaultButton)
+          << any->text().toStdString();
+    }
+  }
+  form.B_stopClick();
 }
 
 TEST_F(Form, StartsRunningWithABlackAndWhitePattern) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <iterator>
 
 #include "Accessibility.h"
+#include "AccessibleField.h"
 #include "CellImage.h"
 #include "Chart.h"
 #include "CountLabel.h"
@@ -26,11 +28,25 @@ constexpr QRect Rect(const design::TPlace& place) {
 }
 constexpr QPoint Point(const design::TPoint& place) { return QPoint(place.Left, place.Top); }
 
+// A push button that Enter clicks while it has the focus, as Space does. Not by the toolkit's
+// auto-default, which makes the focused button the window's default button, and a screen reader
+// then names one (Orca's status command: "Default button is ..."): no button is one.
+class TEnterButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+      click();
+    else
+      QPushButton::keyPressEvent(event);
+  }
+};
+
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new TEnterButton(caption, parent);
   button->setGeometry(geometry);
-  // Enter clicks the focused button, as Space does; no button is the window's default.
-  button->setAutoDefault(true);
   return button;
 }
 
@@ -108,6 +124,8 @@ void TForm1::Tell(const TRunState& state, TTelling telling) {
   // Told at once by the toolkit, where it is another; the next frame tells the count and the
   // pictures as they are then.
   lbl_Steps->setAccessibleDescription(ModeText());
+  // What a screen reader says after the window's name as the window comes up.
+  setAccessibleDescription(ModeText());
   FAnnouncements.Urge();
   if (telling == TTelling::Untold) return;
   const bool running = state.Mode == TRunMode::Running;
@@ -180,6 +198,7 @@ void TForm1::CreateComponents() {
   lbl_timesteps->setBuddy(lbl_Steps);
   lbl_timesteps->setAccessibleName(QStringLiteral("timesteps"));
   Edit_alpha = new QLineEdit(QStringLiteral("2"), this);
+  MakeFieldAccessible(Edit_alpha);
   Edit_alpha->setGeometry(Rect(design::Edit_alpha));
   Label2 = MakeLabel(this, QStringLiteral(": alpha scale"), Point(design::Label2));
   // The caption names the field for assistive technology, as a person says it.
