@@ -1,8 +1,10 @@
-"""What Orca says of the real program, as a blind user hears it: the controls on a Tab round,
-named as a person says them; nothing unprompted while the run goes; a pause, a resumed run, a new
-set-up and the pause an edit of the alpha field causes, each told at once and once, whichever
-control has the focus; the count and the run's state on Orca's status command and in flat
-review. Run by screen_reader_speech.sh, with Orca's debug log.
+"""What Orca says of the real program, as a blind user hears it: the run's state once, after the
+window's name, as the window comes up; the controls on a Tab round, named as a person says them;
+nothing unprompted while the run goes; a pause, a resumed run, a new set-up and the pause an edit
+of the alpha field causes, each told at once and once, whichever control has the focus; the count
+and the run's state on Orca's status command, which names no default button, since the window has
+none, and in flat review; the alpha field's whole text when the focus comes back to it. Run by
+screen_reader_speech.sh, with Orca's debug log.
 
 Every wait is for an utterance, up to a bound far above what it takes; only the quiet run is
 watched for a fixed time, since hearing nothing is what it checks."""
@@ -120,8 +122,14 @@ def main():
     try:
         return hear(orca)
     finally:
+        # Orca acts on the signal when its Python code next runs, which an idle Orca may not do:
+        # after a failed wait, the program is quiet.
         orca.process.terminate()
-        orca.process.wait()
+        try:
+            orca.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            orca.process.kill()
+            orca.process.wait()
 
 
 def hear(orca):
@@ -134,9 +142,13 @@ def hear(orca):
             failures.append(f"{what}: Orca said {orca.since(since)}")
         return index
 
-    # Start: Orca finds the window and the control with the focus.
-    if expect("the window at start", lambda t: re.fullmatch(r"Spatial Averaging frame\.?", t),
-              0) is None or expect("the focus at start", control("new setup"), 0) is None:
+    # Start: Orca finds the window, says the run's state after its name, and the control with
+    # the focus.
+    window = expect("the window at start",
+                    lambda t: re.fullmatch(r"Spatial Averaging frame\.?", t), 0)
+    if window is None or expect("the run's state after the window's name", notice("Running"),
+                                window) is None or expect("the focus at start",
+                                                          control("new setup"), 0) is None:
         return report(failures)
     # Orca speaks the focus while it still starts; its listeners reach the program's toolkit
     # later, over the bus. Keys wait until Orca's event loop runs (Orca 43 and 48 say so in
@@ -148,7 +160,7 @@ def hear(orca):
         return report(failures)
 
     # A Tab round, each control named as a person says it.
-    mark = len(orca.heard)
+    mark = started = len(orca.heard)
     for name in ["alpha scale", "re-start", "stop", "go on", "new setup"]:
         press("Tab")
         if expect(f"Tab to '{name}'", control(name), mark) is None:
@@ -175,10 +187,13 @@ def hear(orca):
     expect("the status command", lambda t: re.fullmatch(f"Paused at step {step}{STATUS}", t),
            mark)
 
-    # Flat review, line by line from the focused button down: the count as it is now.
+    # Flat review, line by line from the focused button down: the count as it is now. What
+    # Orca says for a command comes before what it says for the next key.
+    status = mark
     mark = len(orca.heard)
     press("KP_Subtract")
     expect("flat review", lambda t: t.startswith("Entering flat review"), mark)
+    default_buttons(orca, status, failures)
 
     def reviewed():
         return any(step in text.split() for text in orca.since(mark))
@@ -192,6 +207,10 @@ def hear(orca):
             break
     if not reviewed():
         failures.append(f"flat review did not show the count {step}: {orca.since(mark)}")
+    # The row of the count holds the alpha field, whose text "2" is read after the count's.
+    elif not any(re.fullmatch(rf"{step} .*\b2", text) for text in orca.since(mark)):
+        failures.append(f"flat review did not show the alpha field beside the count: "
+                        f"{orca.since(mark)}")
     mark = len(orca.heard)
     press("KP_Subtract")
     expect("leaving flat review", lambda t: t.startswith("Leaving flat review"), mark)
@@ -212,14 +231,29 @@ def hear(orca):
     mark = len(orca.heard)
     press("Tab")
     expect("Tab to the alpha field", control("alpha scale"), mark)
-    press("5")
+    press("0", "period", "5")
     expect("the pause by an edit", notice(r"Paused at step \d+"), mark)
 
     # Once each: what the program announced is heard once, however many events Orca saw.
     mark_end = len(orca.heard)
     press("Insert+KP_Enter", "Insert+KP_Enter")
     expect("the status command after the edit", lambda t: re.search(f"{STATUS}$", t), mark_end)
-    notices = [NOTICE.fullmatch(t).group(1) for t in orca.since(0) if NOTICE.fullmatch(t)]
+    mark = len(orca.heard)
+    press("Tab")
+    expect("Tab to 're-start' after the status command", control("re-start"), mark)
+    default_buttons(orca, mark_end, failures)
+
+    # Back in the alpha field, its whole text is read, selected as it is.
+    mark = len(orca.heard)
+    press("shift+Tab")
+    field = expect("Shift+Tab back to the alpha field", control("alpha scale"), mark)
+    if field is not None:
+        expect("the alpha field's text on coming back",
+               lambda t: re.fullmatch(r"0\.5 selected\.?", t), field)
+    # The state said at start is left out: it is the window's, not a notification.
+    if sum(bool(notice("Running")(t)) for t in orca.since(0)[:started]) != 1:
+        failures.append(f"the state at start was said as {orca.since(0)[:started]}")
+    notices = [NOTICE.fullmatch(t).group(1) for t in orca.since(started) if NOTICE.fullmatch(t)]
     for told in set(notices):
         if notices.count(told) > 1:
             failures.append(f"'{told}' was said {notices.count(told)} times")
@@ -234,6 +268,13 @@ def hear(orca):
     for when, text in orca.heard:
         print(f"  {when - orca.heard[0][0]:7.2f}  {text}")
     return report(failures)
+
+
+def default_buttons(orca, since, failures):
+    """Fails where Orca named a default button after the first `since` utterances."""
+    named = [text for text in orca.since(since) if text.startswith("Default button")]
+    if named:
+        failures.append(f"a default button where the window has none: {named}")
 
 
 def report(failures):
