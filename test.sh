@@ -53,8 +53,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSA_THREAD_SANITIZE=
   -DSA_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" \
-  ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" \
-  -R '^(run_tests|toolkit_tests|window_tests|close_while)'
+  ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L threads
 [ "${1:-}" = --native ] && exit 0
 
 debian_13

@@ -192,6 +192,9 @@ TEST_F(Accessibility, ARunIsToldAtAHumanPaceAndAPauseAtOnce) {
   const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(CountEventByKind);
   ToldByKind().clear();
   auto told = [](QObject* object, QAccessible::Event kind) { return ToldByKind()[{object, kind}]; };
+  // The test's ticks alone, however slow the machine: the run's own timer would add steps of
+  // its own, and many of them would even the values out until the panel's words no longer change.
+  form.Run().SetDrivenByHand(true);
   form.B_goClick();
   constexpr int Ticks = 5000;
   for (int tick = 1; tick <= Ticks; ++tick) {

@@ -163,6 +163,14 @@ void TCellRun::StepNow() {
       Qt::BlockingQueuedConnection);
 }
 
+void TCellRun::SetDrivenByHand(bool byHand) {
+  {
+    const std::lock_guard lock(FLock);
+    FDrivenByHand = byHand;
+  }
+  Rearm();
+}
+
 void TCellRun::SetOnTick(std::function<void()> onTick) {
   const std::lock_guard hook(FHookLock);
   const std::lock_guard lock(FLock);

@@ -73,6 +73,8 @@ class TCellRun : public QObject {
   // One tick now, on the run's thread, whether the run goes or not, as when a test drives the
   // run's clock; returns once it is done. Never from the run's own thread.
   void StepNow();
+  // While driven by hand, the run's timer never ticks, going or not: only StepNow steps.
+  void SetDrivenByHand(bool byHand);
   // Calls `onTick` on the run's thread before each step the timer's ticks make; once this
   // returns, a hook it replaced is not running and never runs again. Not from a hook.
   void SetOnTick(std::function<void()> onTick);
@@ -101,7 +103,9 @@ class TCellRun : public QObject {
   enum class TTelling { IfUntold, Always };
   void NewVersionLocked(TTelling telling = TTelling::IfUntold);
   bool HeldLocked() const;
-  bool GoesLocked() const { return FState.Mode == TRunMode::Running && !HeldLocked(); }
+  bool GoesLocked() const {
+    return FState.Mode == TRunMode::Running && !HeldLocked() && !FDrivenByHand;
+  }
   TRunState ReadLocked() const;
 
   const int FInterval;
@@ -116,6 +120,7 @@ class TCellRun : public QObject {
   std::uint64_t FHoldFor = 0;  // the state the screen must show before the run goes on
   std::uint64_t FShownVersion = 0;
   bool FWatched = true;
+  bool FDrivenByHand = false;
   bool FToldChanged = false;  // Changed was emitted and the window has not taken since
   std::mutex FHookLock;
   std::function<void()> FOnTick;
