@@ -23,9 +23,13 @@ bool Kept(DWORD handle) {
   return kept != nullptr && kept != INVALID_HANDLE_VALUE;
 }
 
-// The stream, which had no handle when the program started, onto the console; none where it
-// cannot be reopened.
-std::FILE* OntoConsole(std::FILE* stream) { return std::freopen("CONOUT$", "w", stream); }
+// The stream, which had no handle when the program started, onto the console: reopened where
+// the C runtime can, as Windows' does; wine's refuses to reopen a stream without a file
+// descriptor, and there a stream of its own takes its place for the program's text and errors.
+std::FILE* OntoConsole(std::FILE* stream) {
+  if (std::freopen("CONOUT$", "w", stream) != nullptr) return stream;
+  return std::fopen("CONOUT$", "w");
+}
 
 // The text in the active code page, which the arguments it quotes came in.
 std::wstring Wide(const std::string& text) {
