@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "ParentConsole.h"
@@ -70,11 +69,11 @@ int UsageError(const std::string& error) {
   return 2;
 }
 
-// Standard output is flushed and checked, so that a full disk or a closed pipe is an error.
-int Print(const char* text) {
-  std::fputs(text, stdout);
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  WriteErrorLine(std::string(Program) + ": write error: " + std::strerror(errno));
+// A full disk or a closed pipe is an error, said where standard error goes and never in a box:
+// where the text itself would reach no one, it is shown in one instead.
+int Print(const std::string& text) {
+  if (WriteText(text)) return 0;
+  WriteErrorLine(std::string(Program) + ": write error: " + std::strerror(errno), TUnseen::Nowhere);
   return 1;
 }
 
@@ -108,8 +107,7 @@ std::optional<int> AnswerBeforeTheWindow(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (Is(argv[i], "--help") || Is(argv[i], "-h")) return Print(Help);
     if (Is(argv[i], "--version")) {
-      const std::string version = std::string(Program) + " " + SA_VERSION + "\n";
-      return Print(version.c_str());
+      return Print(std::string(Program) + " " + SA_VERSION + "\n");
     }
     switch (ReadQtOption(argv[i])) {
       case TQtArgument::Alone:

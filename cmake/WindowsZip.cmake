@@ -1,7 +1,7 @@
 # Makes the zip for Windows users (cmake -P): the program, the Qt and MinGW runtime DLLs it
-# loads, the plugins Qt loads for it, README.txt, and the licence texts that go with them, every
-# text with Windows' line ends; and beside the zip the corresponding source of its Qt, as
-# scripts/build-qt-mingw.sh made it.
+# loads, the plugins Qt loads for it, README.txt, the licence texts that go with them and how its
+# Qt was built, every text with Windows' line ends; and beside the zip the corresponding source
+# of its Qt, as scripts/build-qt-mingw.sh made it.
 #   -DPROGRAM= -DQT_PREFIX= -DRUNTIME_DLLS= (a list) -DSOURCE_DIR= -DOBJDUMP= -DSTRIP= -DZIP=
 #   -DNAME= -DVERSION= -DQT_SOURCE_ARCHIVE=
 cmake_minimum_required(VERSION 3.25)
@@ -79,8 +79,25 @@ set(built_with "${CMAKE_MATCH_1}")
 if(NOT built_with)
   message(FATAL_ERROR "${QT_PREFIX}/BUILD.txt does not say what Qt was built with")
 endif()
+string(REGEX MATCH "\nSource: Debian's source package qt6-base ([^, \n]+)" qt_source "${qt_build}")
+set(qt_source_version "${CMAKE_MATCH_1}")
+if(NOT qt_source_version)
+  message(FATAL_ERROR "${QT_PREFIX}/BUILD.txt does not name the version of qt6-base")
+endif()
+
+# How this Qt was built, for whoever has the zip alone: the script and the toolchain file, as
+# the source archive holds them (BUILD.txt names them as lying beside it).
+set(recipe "${ZIP}.d/recipe")
+file(ARCHIVE_EXTRACT INPUT "${QT_PREFIX}/source.tar.xz" DESTINATION "${recipe}"
+  PATTERNS "*-source/build-qt-mingw.sh" "*-source/mingw-toolchain.cmake")
+file(GLOB recipe_files "${recipe}/*-source/*")
+list(LENGTH recipe_files recipe_count)
+if(NOT recipe_count EQUAL 2)
+  message(FATAL_ERROR "${QT_PREFIX}/source.tar.xz lacks build-qt-mingw.sh or mingw-toolchain.cmake")
+endif()
 
 set(SOURCE_ARCHIVE "${source_archive}")
+set(QT_SOURCE_VERSION "${qt_source_version}")
 file(READ "${SOURCE_DIR}/app/README-Windows.txt.in" readme)
 string(CONFIGURE "${readme}" readme @ONLY)
 write_text("${stage}/README.txt" "${readme}")
@@ -91,6 +108,8 @@ file(MAKE_DIRECTORY "${licenses}")
 copy_text(/usr/share/common-licenses/LGPL-3 "${licenses}/LGPL-3.txt")
 copy_text(/usr/share/common-licenses/GPL-3 "${licenses}/GPL-3.txt")
 copy_text("${QT_PREFIX}/BUILD.txt" "${licenses}/Qt-build.txt")
+# As they are in the source archive, byte for byte: they run on Debian.
+file(COPY ${recipe_files} DESTINATION "${licenses}")
 set(copyrights
   qt6-base /usr/share/doc/qt6-base-dev/copyright
   gcc-mingw-w64 /usr/share/doc/gcc-mingw-w64-base/copyright
@@ -123,13 +142,19 @@ write_text("${licenses}/README.txt"
 It comes with libraries that are not its own:
 - Qt 6 (Qt6*.dll and the plugin folders platforms and styles), under the GNU LGPL version 3
   (LGPL-3.txt, which builds on GPL-3.txt). The copyright and licence notices of Qt and of the
-  libraries inside it are in qt6-base.copyright.txt.
-  Its corresponding source is the archive ${source_archive},
-  published beside this zip: Debian's qt6-base source package with its patches applied, the
-  configure line, the toolchain file and the script it was built with. Whoever passes this zip
-  on is to pass that archive on with it, or to offer it. Qt-build.txt says how this Qt was
-  built. You may replace the Qt DLLs with your own build of the same Qt version. For the
-  program and the runtime DLLs here to work with it, build it as this one was built:
+  libraries inside it are in qt6-base.copyright.txt. Its corresponding source:
+  - Debian's source package qt6-base, version ${qt_source_version}, with Debian's patches
+    applied (dpkg-source -x applies them). Debian keeps every version it published at
+    snapshot.debian.org; on Debian, apt-get source qt6-base=${qt_source_version} fetches it.
+  - How it was built, here beside this file: Qt-build.txt (the compiler, the configure line and
+    the compiler flags), build-qt-mingw.sh (the script that fetched, patched, configured and
+    built it) and mingw-toolchain.cmake (the toolchain file of the configure line), the last
+    two as the archive below holds them.
+  - Both together in one archive, ${source_archive},
+    published beside this zip. Whoever passes this zip on is to pass that archive on with it,
+    or to offer it.
+  You may replace the Qt DLLs with your own build of the same Qt version. For the program and
+  the runtime DLLs here to work with it, build it as this one was built:
     ${built_with}
 - The GCC runtime (libstdc++-6.dll, libgcc_s_seh-1.dll), under the GNU GPL version 3 with the
   GCC Runtime Library Exception: gcc-mingw-w64.copyright.txt and GPL-3.txt.
