@@ -3,7 +3,9 @@
 #include <QtGlobal>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
+#include "FormDesign.h"
 #include "ParentConsole.h"
 
 namespace sa {
@@ -11,18 +13,28 @@ namespace {
 
 constexpr const char* Program = "spatial-averaging";
 
-constexpr const char* Help =
-    "Usage: spatial-averaging [--help] [--version] [Qt options]\n"
-    "\n"
-    "Shows spatial averaging (discrete diffusion) at work: a 67 x 67 grid of cells, each\n"
-    "starting at +1 or -1 at random, becomes the mean of itself and its four neighbours every\n"
-    "millisecond, in grey levels with the largest value in green, beside a chart of it.\n"
-    "\n"
-    "  --help      print this help and exit\n"
-    "  --version   print the version and exit\n"
-    "\n"
-    "Qt's own options (-platform, -style, -reverse, ...) and its environment\n"
-    "(QT_QPA_PLATFORM, QT_SCALE_FACTOR) work as in every Qt program.\n";
+// The help, with the grid's size and the tick as the design has them.
+std::string Help() {
+  const std::string cells = std::to_string(design::GridCells);
+  const std::string tick = design::TickMilliseconds == 1
+                               ? std::string("millisecond")
+                               : std::to_string(design::TickMilliseconds) + " milliseconds";
+  return "Usage: spatial-averaging [--help] [--version] [Qt options]\n"
+         "\n"
+         "Shows spatial averaging (discrete diffusion) at work: a " +
+         cells + " x " + cells +
+         " grid of cells, each\n"
+         "starting at +1 or -1 at random, becomes the mean of itself and its four neighbours "
+         "every\n" +
+         tick +
+         ", in grey levels with the largest value in green, beside a chart of it.\n"
+         "\n"
+         "  --help      print this help and exit\n"
+         "  --version   print the version and exit\n"
+         "\n"
+         "Qt's own options (-platform, -style, -reverse, ...) and its environment\n"
+         "(QT_QPA_PLATFORM, QT_SCALE_FACTOR) work as in every Qt program.\n";
+}
 
 struct TQtOption {
   const char* Name;
@@ -105,7 +117,7 @@ std::optional<std::string> QtOptionValue(int argc, char** argv, const char* name
 
 std::optional<int> AnswerBeforeTheWindow(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (Is(argv[i], "--help") || Is(argv[i], "-h")) return Print(Help);
+    if (Is(argv[i], "--help") || Is(argv[i], "-h")) return Print(Help());
     if (Is(argv[i], "--version")) {
       return Print(std::string(Program) + " " + SA_VERSION + "\n");
     }
