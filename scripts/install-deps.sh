@@ -24,7 +24,7 @@ test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps libx11-dev dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-  orca speech-dispatcher openbox xdotool x11-xserver-utils
+  orca speech-dispatcher openbox xdotool x11-xserver-utils weston
   desktop-file-utils dpkg-dev file lintian appstream
 )
 
