@@ -94,9 +94,12 @@ TEST(CellGrid, SetupGivesPlusOrMinusOneWithBlackAndWhiteSquaresAtTheirPlaces) {
   const int cells = grid.ColCount() * grid.RowCount();
   EXPECT_GT(plus, cells * 4 / 10);
   EXPECT_LT(plus, cells * 6 / 10);
-  // The grid covers 402 x 402 pixels; the panel's last two columns and rows stay unpainted.
-  EXPECT_EQ(canvas.Pixel(402, 10), clBlack);
-  EXPECT_EQ(canvas.Pixel(403, 403), clBlack);
+  // The grid covers 402 x 402 pixels of the window's panel of 404; the panel's last two columns
+  // and rows stay unpainted.
+  const int covered = grid.ColCount() * TCellGrid::CellSpacing;
+  EXPECT_EQ(covered, design::PanelSize - 2);
+  EXPECT_EQ(canvas.Pixel(covered, 10), clBlack);
+  EXPECT_EQ(canvas.Pixel(design::PanelSize - 1, design::PanelSize - 1), clBlack);
 }
 
 TEST(CellGrid, EachSetupDrawsAFreshPatternAndAFixedSeedRepeatsIt) {

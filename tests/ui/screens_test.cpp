@@ -110,7 +110,8 @@ TEST(TwoMonitors, TheWindowKeepsItsLayoutsSizeAndACrispPanelOnScales1And2) {
     qreal Ratio;
   };
   for (const TMonitor& monitor :
-       {TMonitor{"B", {800, 0}, 2.0}, TMonitor{"A", {0, 0}, 1.0}, TMonitor{"B", {800, 0}, 2.0}}) {
+       {TMonitor{"B", {TForm1::OuterSize.width(), 0}, 2.0}, TMonitor{"A", {0, 0}, 1.0},
+        TMonitor{"B", {TForm1::OuterSize.width(), 0}, 2.0}}) {
     SCOPED_TRACE(monitor.Name);
     MoveOnServer(form, monitor.Place);
     // The window system's move first gives the toolkit a window of the old device size.
@@ -216,7 +217,9 @@ TEST(ScreenRoom, AScreenThatCannotHoldTheWindowIsSaidOnce) {
   if (fits) {
     EXPECT_EQ(said.find("spatial-averaging:"), std::string::npos) << said;
   } else {
-    const std::string line = "spatial-averaging: the window (800 x 472) is larger than its screen";
+    const std::string line =
+        "spatial-averaging: the window (" + std::to_string(TForm1::OuterSize.width()) + " x " +
+        std::to_string(TForm1::OuterSize.height()) + ") is larger than its screen";
     EXPECT_EQ(said.find(line), 0U) << said;
     EXPECT_EQ(said.find(line, 1), std::string::npos) << said;
   }
