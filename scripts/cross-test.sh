@@ -16,7 +16,10 @@ jobs=$(nproc)
 # The folder of this machine's own libraries, for Qt's host tools in a cross build.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 
-source "$(dirname "${BASH_SOURCE[0]}")/as-root.sh"
+# shellcheck source=scripts/as-root.sh
+source scripts/as-root.sh
+# shellcheck source=tests/ui/xvfb.sh
+source tests/ui/xvfb.sh
 install() {
   scripts/install-deps.sh only "$@"
 }
@@ -64,25 +67,9 @@ windows() {
   wineserver -k 2>/dev/null || true
   # Its desktop, which the first program starts, gets the display that program has: without
   # one, no later program could open a window on its own Xvfb. So the session has one too.
-  local display_file xvfb
-  display_file=$(mktemp)
-  # -noreset: the server stays as it is when its last client leaves, for the next. One that
-  # ends at once, its display taken by another server starting meanwhile, is started again.
-  for _ in 1 2 3; do
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 300); do
-      [ -s "$display_file" ] || ! kill -0 "$xvfb" 2>/dev/null && break
-      sleep 0.1
-    done
-    [ -s "$display_file" ] && break
-  done
-  trap "wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true" EXIT
-  export DISPLAY=":$(cat "$display_file")"
-  rm -f "$display_file"
-  # Used only once it answers.
-  for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || {
+  xvfb_dir=$(mktemp -d)
+  trap 'wineserver -k 2>/dev/null || true; stop_xvfb; rm -rf "$xvfb_dir"' EXIT
+  start_xvfb "$xvfb_dir" >&2 || {
     echo "cross-test.sh: the X server for wine did not start" >&2
     exit 1
   }

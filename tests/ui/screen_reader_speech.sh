@@ -8,6 +8,8 @@
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/ui/xvfb.sh
+. "$here/xvfb.sh"
 
 # Orca does not start while another Orca of the same user runs: in a process namespace of the
 # test's own it sees neither another test's nor the user's, and whatever the test leaves
@@ -62,15 +64,9 @@ await() {
   return 1
 }
 
-# -displayfd: the server writes its display's number once it accepts clients. -noreset: it does
-# not reset when its first client leaves, so a check made then finds it.
-Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-pids+=($!)
-await test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" || exit 1
+pids+=("$xvfb")
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-await xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
 
 # A D-Bus session of the test's own with the accessibility bus, switched on as a desktop does
 # when a screen reader is in use, so that the program's toolkit turns its bridge on by itself.

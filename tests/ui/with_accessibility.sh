@@ -3,9 +3,10 @@
 # private X server, a private D-Bus session with the AT-SPI bus, and accessibility switched on
 # there. The command starts once the server answers and the bus has taken the switch.
 set -u
+# shellcheck source=tests/ui/xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
 dir=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'stop_xvfb; rm -rf "$dir"' EXIT
 start_xvfb "$dir" || exit 1
 # The AT-SPI bus's socket is named by the display: in a folder of this run's own, as a
 # desktop session's runtime folder holds it.
