@@ -180,7 +180,7 @@ rm -rf "$clean"
 cp -a "$base" "$clean"
 mkdir "$clean/package"
 cp "$work/package/$package" tests/ui/with_private_x.sh tests/ui/program_starts_under_x.sh \
-  tests/ui/xvfb.sh build-test/tests/ui/send_wm_delete "$clean/package/"
+  tests/ui/xvfb.sh tests/ui/program.sh build-test/tests/ui/send_wm_delete "$clean/package/"
 # Installed as a user installs it, with what it recommends; then what the check needs. dpkg
 # need not sync what it writes to a system that is thrown away afterwards.
 APT_CACHE=$root/var/cache/apt/archives enter "$clean" '
