@@ -23,8 +23,11 @@ if [ "${1:-}" = --parallel ] && [ -n "${2:-}" ]; then
   jobs=$2
 fi
 script=$(realpath "$0")
-
-source "$(dirname "${BASH_SOURCE[0]}")/as-root.sh"
+here=$(dirname "$script")
+# shellcheck source=scripts/apt-sources.sh
+source "$here/apt-sources.sh"
+# shellcheck source=scripts/as-root.sh
+source "$here/as-root.sh"
 
 # First what the build needs, for the compiler's version is part of the build id.
 needed=()
@@ -150,43 +153,18 @@ apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_di
 write_sources() {
   rm -rf "$apt_dir"
   mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  local list=$apt_dir/sources/system-deb-src.sources
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    # Each stanza that gives binary packages gives its source packages too.
-    awk '
-      function flush() {
-        if (uris != "" && suites != "" && types ~ /(^| )deb( |$)/) {
-          print "Types: deb-src"; print "URIs: " uris; print "Suites: " suites
-          print "Components: " (components == "" ? "main" : components)
-          if (signed != "") print "Signed-By: " signed
-          print ""
-        }
-        types = uris = suites = components = signed = ""
-      }
-      /^[ \t]*#/ { next }
-      /^[ \t]*$/ { flush(); next }
-      { key = $1; sub(/:$/, "", key); value = $0; sub(/^[^:]*:[ \t]*/, "", value) }
-      key == "Types" { types = value }
-      key == "URIs" { uris = value }
-      key == "Suites" { suites = value }
-      key == "Components" { components = value }
-      key == "Signed-By" { signed = value }
-      key == "Enabled" && value == "no" { types = "" }
-      END { flush() }
-    ' "$file" >>"$list"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    # One-line entries: "deb [options] URI suite components" becomes the same deb-src line.
-    sed -n 's/^[ \t]*deb[ \t]/deb-src /p' /etc/apt/sources.list \
-      >"$apt_dir/sources/system-deb-src.list"
-  fi
-  grep -q . "$list" "$apt_dir/sources/system-deb-src.list" 2>/dev/null || {
-    echo "no Debian sources are configured in /etc/apt" >&2
+  local list=$apt_dir/sources/system-deb-src.sources uris suites components signed
+  # Each source of binary packages gives its source packages too.
+  apt_sources | while IFS=$'\t' read -r uris suites components signed; do
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n' "$uris" "$suites" "$components"
+    [ -z "$signed" ] || printf 'Signed-By: %s\n' "$signed"
+    echo
+  done >"$list"
+  [ -s "$list" ] || {
+    echo "no Debian sources are configured for apt" >&2
     return 1
   }
-  cat "$apt_dir/sources/"*
+  cat "$list"
   apt-get "${apt_options[@]}" update
 }
 
