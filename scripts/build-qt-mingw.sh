@@ -64,16 +64,7 @@ exceptions=$(printf '#ifdef __SEH__\nSEH\n#else\nnot SEH\n#endif\n' |
   "$compiler" -E -P -x c++ - | tail -n 1)
 runtime=$(printf '#include <_mingw.h>\n#ifdef _UCRT\nucrt\n#else\nmsvcrt\n#endif\n' |
   "$compiler" -E -P -x c++ - | tail -n 1)
-toolchain_text='set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
+toolchain_text=$(cat "$here/../cmake/mingw-toolchain.cmake")
 
 # The configure line and the compiler's flags, with placeholders for this machine's folders:
 # <source> the patched source, <build> the build folder, <prefix> the install folder and

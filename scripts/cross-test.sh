@@ -78,7 +78,8 @@ windows() {
   wineboot --init >/dev/null 2>&1 || true
   cmake -S . -B build-windows/project -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/x86_64-w64-mingw32.cmake" -DSA_MINGW_SHARED_RUNTIME=ON \
-    -DCMAKE_PREFIX_PATH="$qt" -DQt6_DIR="$qt/lib/cmake/Qt6" -DQT_HOST_PATH=/usr \
+    -DCMAKE_FIND_ROOT_PATH="$qt;$PWD/$gtest/install" -DCMAKE_PREFIX_PATH="$qt" \
+    -DQt6_DIR="$qt/lib/cmake/Qt6" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
     -DGTest_DIR="$PWD/$gtest/install/lib/cmake/GTest" -DSA_BUILD_BENCHMARKS=ON
   cmake --build build-windows/project --parallel "$jobs"
