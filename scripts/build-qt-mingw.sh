@@ -26,30 +26,18 @@ script=$(realpath "$0")
 here=$(dirname "$script")
 # shellcheck source=scripts/apt-sources.sh
 source "$here/apt-sources.sh"
-# shellcheck source=scripts/as-root.sh
-source "$here/as-root.sh"
 
 # First what the build needs, for the compiler's version is part of the build id.
-needed=()
-for package in dpkg-dev g++-mingw-w64-x86-64-posix ninja-build cmake qt6-base-dev \
-  qt6-base-dev-tools xz-utils; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package:amd64" 2>/dev/null ||
-    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ "$status" = installed ] || needed+=("$package")
-done
-if [ ${#needed[@]} -gt 0 ]; then
-  echo "Installing: ${needed[*]}" >&2
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
-  as_root env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${needed[@]}" >&2
-fi
+"$here/install-deps.sh" only dpkg-dev g++-mingw-w64-x86-64-posix ninja-build cmake qt6-base-dev \
+  qt6-base-dev-tools xz-utils >&2
 
 # The host Qt's source version, read from the package of its headers, whose name every release keeps
 # (its libraries' package is libqt6core6 on Debian 12, libqt6core6t64 from Debian 13 on).
-version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev:amd64 2>/dev/null ||
-  dpkg-query -W -f='${source:Version}' qt6-base-dev)
+version=$(dpkg-query -W -f='${source:Version}' "qt6-base-dev:$(dpkg --print-architecture)")
 upstream=${version%%+*}
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+# The host Qt's folders, as it tells them: its prefix and its CMake packages.
+host_qt=$(qtpaths6 --query QT_HOST_PREFIX)
+host_qt_cmake=$(qtpaths6 --query QT_HOST_LIBS)/cmake
 compiler=x86_64-w64-mingw32-g++-posix
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/spatial-averaging
 download=$cache/qt6-base-$version-download
@@ -71,7 +59,7 @@ toolchain_text=$(cat "$here/../cmake/mingw-toolchain.cmake")
 # <toolchain> mingw-toolchain.cmake. -ffile-prefix-map (which includes -fmacro-prefix-map)
 # writes the source and build folders as qtbase and build wherever the compiler writes a path.
 configure_template=(
-  -prefix "<prefix>" -release -shared -xplatform win32-g++ -qt-host-path /usr
+  -prefix "<prefix>" -release -shared -xplatform win32-g++ -qt-host-path "$host_qt"
   -nomake examples -nomake tests
   -no-opengl -no-dbus -no-icu -no-feature-vulkan
   -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
@@ -80,7 +68,7 @@ configure_template=(
   -no-feature-tabletevent -no-feature-direct2d1_1
   --
   -DCMAKE_TOOLCHAIN_FILE="<toolchain>"
-  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"
+  -DQT_HOST_PATH_CMAKE_DIR="$host_qt_cmake"
 )
 flags_template="-ffile-prefix-map=<source>=qtbase -ffile-prefix-map=<build>=build"
 recipe="qt6-base $version

@@ -75,8 +75,8 @@ pids+=($!)
 await test -s "$work/bus" || fail "the D-Bus session did not start"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-pids+=($!)
+# The session bus starts the AT-SPI bus's launcher, which it knows by its service file, when it
+# is first asked for.
 await dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
   variant:boolean:true || fail "the accessibility bus does not answer"
