@@ -69,6 +69,7 @@ system_uri() {
 # With APT_CACHE set, that folder is the chroot's cache of downloaded packages.
 enter() {
   cp /etc/resolv.conf "$1/etc/resolv.conf"
+  # shellcheck disable=SC2016 # the inner shell expands it
   unshare --mount --propagation private -- bash -euo pipefail -c '
     dir=$1
     trap "umount -R \"\$dir\" 2>/dev/null || true" EXIT
@@ -136,6 +137,7 @@ src=$root/build/src
 mkdir -p "$src"
 files=$work/files
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # shellcheck disable=SC2016 # the inner shell expands it
   git ls-files -z --cached --others --exclude-standard |
     xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh
 else

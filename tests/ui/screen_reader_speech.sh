@@ -41,6 +41,7 @@ GenericLanguage "en" "english" "utf-8"
 EOF
 
 pids=()
+# shellcheck disable=SC2317 # run by the trap
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done

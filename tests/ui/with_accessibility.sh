@@ -14,6 +14,7 @@ mkdir -m 700 "$dir/runtime"
 export XDG_RUNTIME_DIR=$dir/runtime
 # The session bus starts the AT-SPI bus's launcher, which it knows by its service file, when it
 # is first asked for; the switch is taken once the launcher answers.
+# shellcheck disable=SC2016 # the inner shell expands it
 QT_QPA_PLATFORM=xcb dbus-run-session -- bash -c '
   for _ in $(seq 600); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
