@@ -16,6 +16,7 @@
 # waited for however long a loaded machine takes: the test's own time limit bounds it.
 start_xvfb() {
   local dir=$1 screen=${2:-1024x768x24} fifo=$1/xvfb.displayfd number='' display=() attempt
+  local status=0
   [ -z "${SA_X_DISPLAY:-}" ] || display=("$SA_X_DISPLAY")
   # Shared sockets: a server that another program starts meanwhile may take the display this
   # one picked, and this one then ends at once; it is started again.
@@ -27,14 +28,14 @@ start_xvfb() {
     xvfb=$!
     read -r number <"$fifo" || true
     rm -f "$fifo"
-    if [ -n "$number" ] || [ ${#display[@]} -gt 0 ]; then
-      break
-    fi
-    wait "$xvfb" 2>/dev/null || true
-    echo "Xvfb ended at once (attempt $attempt): $(tail -n 1 "$dir/xvfb.log")"
+    [ -z "$number" ] || break
+    wait "$xvfb" 2>/dev/null || status=$?
+    xvfb=
+    [ ${#display[@]} -eq 0 ] || break
+    echo "Xvfb ended at once (attempt $attempt, exit status $status): $(tail -n 1 "$dir/xvfb.log")"
   done
   if [ -z "$number" ]; then
-    echo "Xvfb did not start"
+    echo "Xvfb did not start: it ended with exit status $status"
     cat "$dir/xvfb.log"
     return 1
   fi
