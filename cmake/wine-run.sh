@@ -19,8 +19,12 @@ for name in $(compgen -e); do
   esac
 done
 export WINEQT_FORCE_STDERR_LOGGING=1
-: "${WINEQT_QPA_FONTDIR:=Z:\\usr\\share\\wine\\fonts}"
-export WINEQT_QPA_FONTDIR
+# Wine's own fonts are where the package fonts-wine puts its Tahoma.
+if [ -z "${WINEQT_QPA_FONTDIR:-}" ]; then
+  fonts=$(dpkg -L fonts-wine 2>/dev/null | sed -n 's|/tahoma\.ttf$||p' || true)
+  fonts=${fonts%%$'\n'*}
+  [ -z "$fonts" ] || export WINEQT_QPA_FONTDIR="Z:${fonts//\//\\}"
+fi
 export WINEDEBUG=${WINEDEBUG:--all}
 # On a busy machine, about one start in some hundreds has ended within 0.03 s, with a failing
 # status and not a word from wine or the program. A run that fails before the program writes

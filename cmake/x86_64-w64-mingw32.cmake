@@ -1,17 +1,9 @@
-# Debian's MinGW-w64 for 64-bit Windows, with posix threads. The runtime is linked in statically,
-# so that the programs run under wine (or on Windows) without MinGW's DLLs beside them; with
-# SA_MINGW_SHARED_RUNTIME on, the programs use its DLLs instead, as the Qt DLLs they load do, so
-# that one runtime serves the whole process.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+# The program for 64-bit Windows, with Debian's MinGW-w64 as mingw-toolchain.cmake sets it up.
+# The runtime is linked in statically, so that the programs run under wine (or on Windows)
+# without MinGW's DLLs beside them; with SA_MINGW_SHARED_RUNTIME on, the programs use its DLLs
+# instead, as the Qt DLLs they load do, so that one runtime serves the whole process. Qt's and
+# GoogleTest's folders for Windows go in as -DCMAKE_FIND_ROOT_PATH.
+include("${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake")
 if(NOT SA_MINGW_SHARED_RUNTIME)
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 endif()

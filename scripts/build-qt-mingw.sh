@@ -23,30 +23,21 @@ if [ "${1:-}" = --parallel ] && [ -n "${2:-}" ]; then
   jobs=$2
 fi
 script=$(realpath "$0")
-
-source "$(dirname "${BASH_SOURCE[0]}")/as-root.sh"
+here=$(dirname "$script")
+# shellcheck source=scripts/apt-sources.sh
+source "$here/apt-sources.sh"
 
 # First what the build needs, for the compiler's version is part of the build id.
-needed=()
-for package in dpkg-dev g++-mingw-w64-x86-64-posix ninja-build cmake qt6-base-dev \
-  qt6-base-dev-tools xz-utils; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package:amd64" 2>/dev/null ||
-    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ "$status" = installed ] || needed+=("$package")
-done
-if [ ${#needed[@]} -gt 0 ]; then
-  echo "Installing: ${needed[*]}" >&2
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
-  as_root env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${needed[@]}" >&2
-fi
+"$here/install-deps.sh" only dpkg-dev g++-mingw-w64-x86-64-posix ninja-build cmake qt6-base-dev \
+  qt6-base-dev-tools xz-utils >&2
 
 # The host Qt's source version, read from the package of its headers, whose name every release keeps
 # (its libraries' package is libqt6core6 on Debian 12, libqt6core6t64 from Debian 13 on).
-version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev:amd64 2>/dev/null ||
-  dpkg-query -W -f='${source:Version}' qt6-base-dev)
+version=$(dpkg-query -W -f='${source:Version}' "qt6-base-dev:$(dpkg --print-architecture)")
 upstream=${version%%+*}
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+# The host Qt's folders, as it tells them: its prefix and its CMake packages.
+host_qt=$(qtpaths6 --query QT_HOST_PREFIX)
+host_qt_cmake=$(qtpaths6 --query QT_HOST_LIBS)/cmake
 compiler=x86_64-w64-mingw32-g++-posix
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/spatial-averaging
 download=$cache/qt6-base-$version-download
@@ -61,23 +52,14 @@ exceptions=$(printf '#ifdef __SEH__\nSEH\n#else\nnot SEH\n#endif\n' |
   "$compiler" -E -P -x c++ - | tail -n 1)
 runtime=$(printf '#include <_mingw.h>\n#ifdef _UCRT\nucrt\n#else\nmsvcrt\n#endif\n' |
   "$compiler" -E -P -x c++ - | tail -n 1)
-toolchain_text='set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
+toolchain_text=$(cat "$here/../cmake/mingw-toolchain.cmake")
 
 # The configure line and the compiler's flags, with placeholders for this machine's folders:
 # <source> the patched source, <build> the build folder, <prefix> the install folder and
 # <toolchain> mingw-toolchain.cmake. -ffile-prefix-map (which includes -fmacro-prefix-map)
 # writes the source and build folders as qtbase and build wherever the compiler writes a path.
 configure_template=(
-  -prefix "<prefix>" -release -shared -xplatform win32-g++ -qt-host-path /usr
+  -prefix "<prefix>" -release -shared -xplatform win32-g++ -qt-host-path "$host_qt"
   -nomake examples -nomake tests
   -no-opengl -no-dbus -no-icu -no-feature-vulkan
   -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
@@ -86,7 +68,7 @@ configure_template=(
   -no-feature-tabletevent -no-feature-direct2d1_1
   --
   -DCMAKE_TOOLCHAIN_FILE="<toolchain>"
-  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"
+  -DQT_HOST_PATH_CMAKE_DIR="$host_qt_cmake"
 )
 flags_template="-ffile-prefix-map=<source>=qtbase -ffile-prefix-map=<build>=build"
 recipe="qt6-base $version
@@ -150,43 +132,18 @@ apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_di
 write_sources() {
   rm -rf "$apt_dir"
   mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  local list=$apt_dir/sources/system-deb-src.sources
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    # Each stanza that gives binary packages gives its source packages too.
-    awk '
-      function flush() {
-        if (uris != "" && suites != "" && types ~ /(^| )deb( |$)/) {
-          print "Types: deb-src"; print "URIs: " uris; print "Suites: " suites
-          print "Components: " (components == "" ? "main" : components)
-          if (signed != "") print "Signed-By: " signed
-          print ""
-        }
-        types = uris = suites = components = signed = ""
-      }
-      /^[ \t]*#/ { next }
-      /^[ \t]*$/ { flush(); next }
-      { key = $1; sub(/:$/, "", key); value = $0; sub(/^[^:]*:[ \t]*/, "", value) }
-      key == "Types" { types = value }
-      key == "URIs" { uris = value }
-      key == "Suites" { suites = value }
-      key == "Components" { components = value }
-      key == "Signed-By" { signed = value }
-      key == "Enabled" && value == "no" { types = "" }
-      END { flush() }
-    ' "$file" >>"$list"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    # One-line entries: "deb [options] URI suite components" becomes the same deb-src line.
-    sed -n 's/^[ \t]*deb[ \t]/deb-src /p' /etc/apt/sources.list \
-      >"$apt_dir/sources/system-deb-src.list"
-  fi
-  grep -q . "$list" "$apt_dir/sources/system-deb-src.list" 2>/dev/null || {
-    echo "no Debian sources are configured in /etc/apt" >&2
+  local list=$apt_dir/sources/system-deb-src.sources uris suites components signed
+  # Each source of binary packages gives its source packages too.
+  apt_sources | while IFS=$'\t' read -r uris suites components signed; do
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n' "$uris" "$suites" "$components"
+    [ -z "$signed" ] || printf 'Signed-By: %s\n' "$signed"
+    echo
+  done >"$list"
+  [ -s "$list" ] || {
+    echo "no Debian sources are configured for apt" >&2
     return 1
   }
-  cat "$apt_dir/sources/"*
+  cat "$list"
   apt-get "${apt_options[@]}" update
 }
 

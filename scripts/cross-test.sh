@@ -13,12 +13,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# The folder of this machine's own libraries, for Qt's host tools in a cross build.
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 
-source "$(dirname "${BASH_SOURCE[0]}")/as-root.sh"
+# shellcheck source=scripts/as-root.sh
+source scripts/as-root.sh
+# shellcheck source=tests/ui/xvfb.sh
+source tests/ui/xvfb.sh
 install() {
   scripts/install-deps.sh only "$@"
+}
+# This machine's Qt, whose tools (moc, rcc, uic) generate the code of a cross build: its
+# folders, as it tells them.
+host_qt() {
+  echo "-DQT_HOST_PATH=$(qtpaths6 --query QT_HOST_PREFIX)"
+  echo "-DQT_HOST_PATH_CMAKE_DIR=$(qtpaths6 --query QT_HOST_LIBS)/cmake"
 }
 
 arm64() {
@@ -29,9 +36,11 @@ arm64() {
   install g++-aarch64-linux-gnu qemu-user qt6-base-dev qt6-base-dev:arm64 \
     qt6-qpa-plugins:arm64 'qt6-svg-plugins:arm64|libqt6svg6:arm64' libgtest-dev:arm64 \
     libx11-dev:arm64
+  local host
+  mapfile -t host < <(host_qt)
   cmake -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" -DSA_BUILD_BENCHMARKS=OFF
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" "${host[@]}" \
+    -DSA_BUILD_BENCHMARKS=OFF
   cmake --build build-arm64 --parallel "$jobs"
   # Left out under emulation: the tests of the real program on an X server or an AT-SPI bus,
   # which start host programs around it (program_starts_under_x, screen_reader_view and _pace,
@@ -45,11 +54,15 @@ arm64() {
 windows() {
   install g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb x11-utils imagemagick unzip \
     librsvg2-bin icoutils dpkg-dev ninja-build
-  local qt
+  local qt host
   qt=$(scripts/build-qt-mingw.sh --parallel "$jobs")
-  local gtest=build-windows/googletest
-  # GoogleTest with the runtime as DLLs, as the Qt DLLs that the UI tests load have it.
-  cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_BUILD_TYPE=Release \
+  mapfile -t host < <(host_qt)
+  local gtest=build-windows/googletest gtest_source
+  # GoogleTest with the runtime as DLLs, as the Qt DLLs that the UI tests load have it, from the
+  # source that Debian's package googletest holds.
+  gtest_source=$(dpkg -L googletest | grep '/googletest/googletest/CMakeLists.txt$')
+  cmake -S "${gtest_source%/googletest/CMakeLists.txt}" -B "$gtest/build" \
+    -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/x86_64-w64-mingw32.cmake" -DBUILD_GMOCK=OFF \
     -Dgtest_disable_pthreads=OFF -DCMAKE_INSTALL_PREFIX="$PWD/$gtest/install" \
     -DSA_MINGW_SHARED_RUNTIME=ON
@@ -64,25 +77,9 @@ windows() {
   wineserver -k 2>/dev/null || true
   # Its desktop, which the first program starts, gets the display that program has: without
   # one, no later program could open a window on its own Xvfb. So the session has one too.
-  local display_file xvfb
-  display_file=$(mktemp)
-  # -noreset: the server stays as it is when its last client leaves, for the next. One that
-  # ends at once, its display taken by another server starting meanwhile, is started again.
-  for _ in 1 2 3; do
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 300); do
-      [ -s "$display_file" ] || ! kill -0 "$xvfb" 2>/dev/null && break
-      sleep 0.1
-    done
-    [ -s "$display_file" ] && break
-  done
-  trap "wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true" EXIT
-  export DISPLAY=":$(cat "$display_file")"
-  rm -f "$display_file"
-  # Used only once it answers.
-  for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || {
+  xvfb_dir=$(mktemp -d)
+  trap 'wineserver -k 2>/dev/null || true; stop_xvfb; rm -rf "$xvfb_dir"' EXIT
+  start_xvfb "$xvfb_dir" >&2 || {
     echo "cross-test.sh: the X server for wine did not start" >&2
     exit 1
   }
@@ -91,8 +88,8 @@ windows() {
   wineboot --init >/dev/null 2>&1 || true
   cmake -S . -B build-windows/project -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/x86_64-w64-mingw32.cmake" -DSA_MINGW_SHARED_RUNTIME=ON \
-    -DCMAKE_PREFIX_PATH="$qt" -DQt6_DIR="$qt/lib/cmake/Qt6" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+    -DCMAKE_FIND_ROOT_PATH="$qt;$PWD/$gtest/install" -DCMAKE_PREFIX_PATH="$qt" \
+    -DQt6_DIR="$qt/lib/cmake/Qt6" "${host[@]}" \
     -DGTest_DIR="$PWD/$gtest/install/lib/cmake/GTest" -DSA_BUILD_BENCHMARKS=ON
   cmake --build build-windows/project --parallel "$jobs"
   # The zip, and beside it the source of the Qt it holds.

@@ -18,6 +18,8 @@
 # script says that it skips these tests, and ends with success.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/apt-sources.sh
+source scripts/apt-sources.sh
 
 suite=trixie
 name="Debian 13 ($suite)"
@@ -46,33 +48,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work" "$clean"' EXIT
 
 # The URI of the first binary source of this system that serves a suite ending in $1 (an empty
-# ending: the release itself), from the deb822 files and the one-line list.
+# ending: the release itself).
 system_uri() {
-  local ending=$1 codename
+  local codename uris suites _
+  # shellcheck source=/dev/null
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  {
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true
-    echo
-    # One-line entries as deb822 stanzas: "deb [options] URI suite components".
-    [ ! -f /etc/apt/sources.list ] ||
-      sed -n 's/^[ \t]*deb[ \t]\+\(\[[^]]*\][ \t]*\)\?\([^ \t]*\)[ \t]\+\([^ \t]*\).*/Types: deb\nURIs: \2\nSuites: \3\n/p' \
-        /etc/apt/sources.list
-  } | awk -v want="$codename$ending" '
-    function flush() {
-      if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " want " ") && found == "") {
-        split(uris, first, " "); found = first[1]
-      }
-      types = uris = suites = ""
-    }
-    /^[ \t]*#/ { next }
-    /^[ \t]*$/ { flush(); next }
-    { key = $1; sub(/:$/, "", key); value = $0; sub(/^[^:]*:[ \t]*/, "", value) }
-    key == "Types" { types = value }
-    key == "URIs" { uris = value }
-    key == "Suites" { suites = value }
-    key == "Enabled" && value == "no" { types = "" }
-    END { flush(); print found }
-  '
+  while IFS=$'\t' read -r uris suites _; do
+    if [[ " $suites " == *" $codename$1 "* ]]; then
+      echo "${uris%% *}"
+      return
+    fi
+  done < <(apt_sources)
 }
 
 # enter DIR COMMAND: runs the shell command in the chroot DIR, as root, with the mounts that X,
@@ -83,6 +69,7 @@ system_uri() {
 # With APT_CACHE set, that folder is the chroot's cache of downloaded packages.
 enter() {
   cp /etc/resolv.conf "$1/etc/resolv.conf"
+  # shellcheck disable=SC2016 # the inner shell expands it
   unshare --mount --propagation private -- bash -euo pipefail -c '
     dir=$1
     trap "umount -R \"\$dir\" 2>/dev/null || true" EXIT
@@ -150,6 +137,7 @@ src=$root/build/src
 mkdir -p "$src"
 files=$work/files
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # shellcheck disable=SC2016 # the inner shell expands it
   git ls-files -z --cached --others --exclude-standard |
     xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh
 else
@@ -180,7 +168,7 @@ rm -rf "$clean"
 cp -a "$base" "$clean"
 mkdir "$clean/package"
 cp "$work/package/$package" tests/ui/with_private_x.sh tests/ui/program_starts_under_x.sh \
-  tests/ui/xvfb.sh build-test/tests/ui/send_wm_delete "$clean/package/"
+  tests/ui/xvfb.sh tests/ui/program.sh build-test/tests/ui/send_wm_delete "$clean/package/"
 # Installed as a user installs it, with what it recommends; then what the check needs. dpkg
 # need not sync what it writes to a system that is thrown away afterwards.
 APT_CACHE=$root/var/cache/apt/archives enter "$clean" '

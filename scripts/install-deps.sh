@@ -14,6 +14,7 @@
 set -euo pipefail
 here=${BASH_SOURCE[0]%/*}
 [ "$here" != "${BASH_SOURCE[0]}" ] || here=.
+# shellcheck source=scripts/as-root.sh
 source "$here/as-root.sh"
 
 run_packages=(

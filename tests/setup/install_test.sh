@@ -42,7 +42,7 @@ zcat "$dir/root/usr/share/man/man1/spatial-averaging.1.gz" | grep -qF '\-\-versi
 
 (cd "$dir" && cpack -G DEB -B "$dir/package" --config "$build/CPackConfig.cmake") \
   >"$dir/cpack.log" 2>&1 || fail "cpack: $(cat "$dir/cpack.log")"
-package=$(ls "$dir"/package/*.deb 2>/dev/null | head -n 1)
+package=$(find "$dir/package" -maxdepth 1 -name '*.deb' 2>/dev/null | head -n 1)
 [ -n "$package" ] || fail "no package made: $(cat "$dir/cpack.log")"
 depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"

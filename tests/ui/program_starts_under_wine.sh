@@ -7,19 +7,8 @@
 # DLL folders of the build: whatever the zip lacks, the start lacks. SA_SCREENSHOT, when set,
 # names a file for a picture of the screen with the window on it.
 set -u
-# With X sockets of its own, so that no other X server on this machine takes its display.
-if [ -z "${SA_PRIVATE_X:-}" ]; then
-  SA_PRIVATE_X=1 exec "$(dirname "$0")/with_private_x.sh" "$0" "$@"
-fi
-target=$1
-probe=$2
-runner=$3
-shift 3
-dll_dirs=("$@")
-dir=$(mktemp -d)
-app=
-xvfb=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+# shellcheck source=tests/ui/wine_test.sh
+. "$(dirname "$0")/wine_test.sh"
 
 if [[ "$target" == *.zip ]]; then
   mkdir "$dir/unpacked"
@@ -30,11 +19,6 @@ if [[ "$target" == *.zip ]]; then
 else
   program=$target
 fi
-
-# The server stays as it is when a client leaves, as wine's programs come and go.
-. "$(dirname "$0")/xvfb.sh"
-start_xvfb "$dir" || exit 1
-unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM QT_SCALE_FACTOR WINEQT_SCALE_FACTOR WAYLAND_DISPLAY
 
 (cd "$dir" && exec "$runner" "${dll_dirs[@]}" "$program") >"$dir/app.log" 2>&1 &
 app=$!
@@ -70,19 +54,4 @@ if [ -z "$changed" ]; then
 fi
 echo "the step count changed"
 
-"$runner" "$probe" close "Spatial Averaging" || { echo "no window to close"; exit 1; }
-for _ in $(seq 300); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app" 2>/dev/null; then
-  echo "the program did not end when its window was closed"
-  cat "$dir/app.log"
-  exit 1
-fi
-wait "$app"
-code=$?
-app=
-cat "$dir/app.log"
-echo "closed while running: exit code $code"
-[ "$code" -eq 0 ]
+close_and_wait "$dir/app.log" "$runner" "$probe" close "Spatial Averaging"

@@ -3,12 +3,16 @@
 # change, then closes the window as a window manager would, while the run goes on, and expects
 # the program to end with exit code 0.
 set -u
-. "$(dirname "$0")/xvfb.sh"
+here=$(dirname "$0")
+# shellcheck source=tests/ui/xvfb.sh
+. "$here/xvfb.sh"
+# shellcheck source=tests/ui/program.sh
+. "$here/program.sh"
 program=$1
 close_window=$2
 dir=$(mktemp -d)
 app=
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'end_program; stop_xvfb; rm -rf "$dir"' EXIT
 
 start_xvfb "$dir" || exit 1
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -62,18 +66,4 @@ case "$icon" in
   *"_NET_WM_ICON(CARDINAL) = "*) echo "window icon set" ;;
   *) echo "the window has no icon: $icon"; exit 1 ;;
 esac
-"$close_window" "Spatial Averaging" || { echo "no window to close"; exit 1; }
-for _ in $(seq 300); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app" 2>/dev/null; then
-  echo "the program did not end when its window was closed"
-  exit 1
-fi
-wait "$app"
-code=$?
-app=
-cat "$dir/app.log"
-echo "closed while running: exit code $code"
-[ "$code" -eq 0 ]
+close_and_wait "$dir/app.log" "$close_window" "Spatial Averaging"

@@ -8,6 +8,8 @@
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/ui/xvfb.sh
+. "$here/xvfb.sh"
 
 # Orca does not start while another Orca of the same user runs: in a process namespace of the
 # test's own it sees neither another test's nor the user's, and whatever the test leaves
@@ -39,6 +41,7 @@ GenericLanguage "en" "english" "utf-8"
 EOF
 
 pids=()
+# shellcheck disable=SC2317 # run by the trap
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
@@ -62,15 +65,9 @@ await() {
   return 1
 }
 
-# -displayfd: the server writes its display's number once it accepts clients. -noreset: it does
-# not reset when its first client leaves, so a check made then finds it.
-Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-pids+=($!)
-await test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" || exit 1
+pids+=("$xvfb")
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-await xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
 
 # A D-Bus session of the test's own with the accessibility bus, switched on as a desktop does
 # when a screen reader is in use, so that the program's toolkit turns its bridge on by itself.
@@ -79,8 +76,8 @@ pids+=($!)
 await test -s "$work/bus" || fail "the D-Bus session did not start"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-pids+=($!)
+# The session bus starts the AT-SPI bus's launcher, which it knows by its service file, when it
+# is first asked for.
 await dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
   variant:boolean:true || fail "the accessibility bus does not answer"

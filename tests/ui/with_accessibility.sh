@@ -3,9 +3,10 @@
 # private X server, a private D-Bus session with the AT-SPI bus, and accessibility switched on
 # there. The command starts once the server answers and the bus has taken the switch.
 set -u
+# shellcheck source=tests/ui/xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
 dir=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'stop_xvfb; rm -rf "$dir"' EXIT
 start_xvfb "$dir" || exit 1
 # The AT-SPI bus's socket is named by the display: in a folder of this run's own, as a
 # desktop session's runtime folder holds it.
@@ -13,6 +14,7 @@ mkdir -m 700 "$dir/runtime"
 export XDG_RUNTIME_DIR=$dir/runtime
 # The session bus starts the AT-SPI bus's launcher, which it knows by its service file, when it
 # is first asked for; the switch is taken once the launcher answers.
+# shellcheck disable=SC2016 # the inner shell expands it
 QT_QPA_PLATFORM=xcb dbus-run-session -- bash -c '
   for _ in $(seq 600); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \

@@ -9,28 +9,13 @@
 #   usage_box_under_wine.sh PROGRAM.exe PROBE.exe WINE_RUN [--dll-dir DIR]...
 # SA_SCREENSHOT, when set, names a file for a picture of the screen with the box on it.
 set -u
-# With X sockets of its own, so that no other X server on this machine takes its display.
-if [ -z "${SA_PRIVATE_X:-}" ]; then
-  SA_PRIVATE_X=1 exec "$(dirname "$0")/../ui/with_private_x.sh" "$0" "$@"
-fi
-program=$1
-probe=$2
-runner=$3
-shift 3
-dll_dirs=("$@")
-dir=$(mktemp -d)
-starter=
-xvfb=
-trap '[ -n "$starter" ] && kill "$starter" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+# shellcheck source=tests/ui/wine_test.sh
+. "$(dirname "$0")/../ui/wine_test.sh"
+program=$target
 fail() {
   echo "FAIL: $*"
   exit 1
 }
-
-# The server stays as it is when a client leaves, as wine's programs come and go.
-. "$(dirname "$0")/../ui/xvfb.sh"
-start_xvfb "$dir" || exit 1
-unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
 
 dropped='C:\users\Public\a picture.png'
 expected="spatial-averaging: unknown argument '$dropped'; see spatial-averaging --help"
@@ -45,14 +30,14 @@ tr -d '\r' <"$dir/err" | grep -qxF "$expected" || fail "with standard error open
 
 # As Explorer starts it.
 "$runner" "${dll_dirs[@]}" "$probe" start "Z:${program//\//\\}" "$dropped" >"$dir/status" 2>&1 &
-starter=$!
+app=$!
 text=$("$runner" "$probe" text "Spatial Averaging") || fail "no box appeared: $(cat "$dir/status")"
 [ -n "${SA_SCREENSHOT:-}" ] && import -window root "$SA_SCREENSHOT" 2>/dev/null
 grep -qxF "$expected" <<<"$(tr -d '\r' <<<"$text")" || fail "the box says: $text"
 echo "the box says: $expected"
 "$runner" "$probe" close "Spatial Averaging" || fail "no box to close"
-wait "$starter"
-starter=
+wait "$app"
+app=
 status=$(tr -d '\r' <"$dir/status")
 [ "$status" = 2 ] || fail "once the box was closed: exit status '$status', not 2"
 echo "PASS"

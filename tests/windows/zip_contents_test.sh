@@ -35,15 +35,15 @@ grep -q "^Built with: MinGW-w64 GCC [0-9]*, posix threads, SEH exceptions, the m
   "$top/licenses/Qt-build.txt" || fail "Qt-build.txt does not say what a new Qt is built with"
 
 # Each licence text that a copyright file names by Debian's folder is here.
-for named in $(grep -ho '/usr/share/common-licenses/[A-Za-z0-9.+_-]*[A-Za-z0-9+_-]' \
-  "$top"/licenses/*.copyright.txt | sort -u); do
+while read -r named; do
   [ -s "$top/licenses/common-licenses/$(basename "$named").txt" ] ||
     fail "the copyright files name $named, which the zip lacks"
-done
+done < <(grep -ho '/usr/share/common-licenses/[A-Za-z0-9.+_-]*[A-Za-z0-9+_-]' \
+  "$top"/licenses/*.copyright.txt | sort -u)
 
 # A folder as UTF-16 (little-endian) characters, as a pattern for grep -P.
 utf16() {
-  local text=$1 pattern= i
+  local text=$1 pattern='' i
   for ((i = 0; i < ${#text}; i++)); do pattern+=$(printf '\\x%02x\\x00' "'${text:i:1}"); done
   printf '%s' "$pattern"
 }
@@ -76,7 +76,9 @@ for text in "$top"/README.txt "$top"/LICENSE "$top"/licenses/*.txt \
   # As many line feeds as lines that end with a carriage return.
   bare=$(LC_ALL=C tr -cd '\n' <"$text" | wc -c)
   crlf=$(LC_ALL=C grep -c $'\r$' "$text")
-  [ "$bare" -gt 0 ] && [ "$bare" -eq "$crlf" ] || fail "${text#"$top"/}: not every line ends CR LF"
+  if [ "$bare" -eq 0 ] || [ "$bare" -ne "$crlf" ]; then
+    fail "${text#"$top"/}: not every line ends CR LF"
+  fi
 done
 
 [ "$failures" -eq 0 ] || exit 1
