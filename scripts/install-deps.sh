@@ -26,6 +26,8 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps libx11-dev dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher openbox xdotool x11-xserver-utils weston
+  mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base gir1.2-gstreamer-1.0
+  python3-gi python3-numpy
   desktop-file-utils dpkg-dev file lintian appstream
 )
 

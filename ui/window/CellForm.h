@@ -10,6 +10,7 @@
 
 #include "Announcements.h"
 #include "CellRun.h"
+#include "ClientPixels.h"
 #include "FormDesign.h"
 #include "FrameClock.h"
 #include "MaxValueChart.h"
@@ -141,6 +142,9 @@ class TForm1 : public QWidget {
   // The layout's size on every screen, a word where a screen cannot hold it, and no frames
   // while no one can see the window.
   TSizeAcrossScreens FLogicalSize{this};
+  // Every device pixel of the client area painted, where the toolkit's title bar at a
+  // fractional scale would leave its last column or row out.
+  TKeepClientPixels FClientPixels{this};
   TWindowVisibility FVisibility{this, [this](bool seen) {
                                   FFrames.SetSeen(seen);
                                   if (FRun) FRun->SetWatched(seen);

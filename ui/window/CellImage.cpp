@@ -26,7 +26,16 @@ void TCellImage::Show(const std::optional<TStepResult>& step, int cols, int rows
   for (const TSquareCanvas::TArea& area : FPicture.TakeChanges())
     changes.push_back(QRect(0, area.Top - 1, width(), area.Bottom - area.Top + 2) & rect());
   const QRegion region = UnionOfRects(std::move(changes));
-  if (!region.isEmpty()) update(region);
+  if (region.isEmpty()) return;
+  update(region);
+  // And through the window, so that the pixel around the change reaches past the panel's
+  // visible edge too. At a fractional scale under a title bar the toolkit draws itself (Qt 6.8
+  // on Wayland), the toolkit paints the window into its buffer at the frame's margins rounded to
+  // device pixels, but works out from the margins unrounded which device pixels a repainted area
+  // changed, those it tells the compositor of and copies into its next buffer: at 1.5 under
+  // GNOME's title bar, half a device pixel off, and the row straddling the panel's bottom edge
+  // would stay on the screen as it was. The window repaints only what the panel does not cover.
+  window()->update(region.translated(mapTo(window(), QPoint(0, 0))));
 }
 
 QString TCellImage::Description() const {
