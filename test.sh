@@ -18,6 +18,7 @@ cross() {
 # A system older than Debian 13 tests on Debian 13 too.
 debian_13() {
   local version
+  # shellcheck source=/dev/null
   version=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
   case $version in
     debian:1[0-2]) scripts/debian-chroot-test.sh ;;
