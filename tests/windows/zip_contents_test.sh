@@ -11,15 +11,10 @@ archive=$2
 source_dir=$3
 build_dir=$4
 qt_prefix=$5
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/windows/zip_check.sh
+. "$(dirname "$0")/zip_check.sh"
 
-(cd "$dir" && unzip -q "$zip") || { echo "FAIL: the zip does not unpack"; exit 1; }
+unpack_zip "$zip" "$dir"
 top=$(find "$dir" -mindepth 1 -maxdepth 1 -type d)
 [ "$(dirname "$archive")" = "$(dirname "$zip")" ] || fail "$archive does not lie beside the zip"
 

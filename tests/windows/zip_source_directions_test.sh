@@ -8,16 +8,11 @@
 set -u
 zip=$1
 archive=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/windows/zip_check.sh
+. "$(dirname "$0")/zip_check.sh"
 
 mkdir "$dir/unpacked" "$dir/archive"
-(cd "$dir/unpacked" && unzip -q "$zip") || { echo "FAIL: the zip does not unpack"; exit 1; }
+unpack_zip "$zip" "$dir/unpacked"
 top=$(find "$dir/unpacked" -mindepth 1 -maxdepth 1 -type d)
 # The archive's one folder: qt6-base-VERSION-source.
 source_top=$(tar -tJf "$archive" | head -n 1 | cut -d/ -f1)

@@ -123,30 +123,11 @@ TRunState TCellRun::Take(TSquareCanvas& picture, std::vector<TChartPoint>& point
 }
 
 std::chrono::nanoseconds TCellRun::ArmedPeriod() const {
-  std::chrono::nanoseconds period{0};
-  // Written and read under the lock, which orders the two threads for ThreadSanitizer too.
-  QMetaObject::invokeMethod(
-      FTicker.get(),
-      [&] {
-        const std::lock_guard lock(FLock);
-        period = FTimer->ArmedPeriod();
-      },
-      Qt::BlockingQueuedConnection);
-  const std::lock_guard lock(FLock);
-  return period;
+  return ReadOnRunThread([this] { return FTimer->ArmedPeriod(); });
 }
 
 std::uint64_t TCellRun::LostTicks() const {
-  std::uint64_t lost = 0;
-  QMetaObject::invokeMethod(
-      FTicker.get(),
-      [&] {
-        const std::lock_guard lock(FLock);
-        lost = FTimer->LostTicks();
-      },
-      Qt::BlockingQueuedConnection);
-  const std::lock_guard lock(FLock);
-  return lost;
+  return ReadOnRunThread([this] { return FTimer->LostTicks(); });
 }
 
 void TCellRun::StepNow() {

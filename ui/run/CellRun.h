@@ -93,6 +93,21 @@ class TCellRun : public QObject {
   void Changed();
 
  private:
+  // What `read` reads on the run's thread, where the timer lives, under the run's lock: the lock
+  // orders the two threads for ThreadSanitizer too, which does not see Qt's wait for the call.
+  template <typename TRead>
+  auto ReadOnRunThread(TRead read) const {
+    decltype(read()) value{};
+    QMetaObject::invokeMethod(
+        FTicker.get(),
+        [&] {
+          const std::lock_guard lock(FLock);
+          value = read();
+        },
+        Qt::BlockingQueuedConnection);
+    const std::lock_guard lock(FLock);
+    return value;
+  }
   // On the run's thread: a tick of the timer, and the timer armed as the state says.
   void Timer1Timer();
   void Arm();
