@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
 
   QTimer poll;
   poll.start(5);
+  bool clicked = false;  // "go on", in the box scenario
   if (std::strcmp(scenario, "running") == 0) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
       const sa::TRunState state = form.Run().State();
@@ -35,7 +36,6 @@ int main(int argc, char** argv) {
   } else if (std::strcmp(scenario, "box") == 0) {
     form.Edit_alpha->setText(QStringLiteral("abc"));
     // "go on" clicked on the active window, in the event loop: its error box opens over it.
-    bool clicked = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         form.close();
