@@ -93,11 +93,13 @@ class TCellRun : public QObject {
   void Changed();
 
  private:
-  // What `read` reads on the run's thread, where the timer lives, under the run's lock: the lock
-  // orders the two threads for ThreadSanitizer too, which does not see Qt's wait for the call.
+  // What `read` reads on the run's thread, where the timer lives, under the run's lock: taken on
+  // both sides, the lock orders the two threads for ThreadSanitizer too, which does not see Qt's
+  // hand-over of the call.
   template <typename TRead>
   auto ReadOnRunThread(TRead read) const {
     decltype(read()) value{};
+    { const std::lock_guard lock(FLock); }
     QMetaObject::invokeMethod(
         FTicker.get(),
         [&] {
