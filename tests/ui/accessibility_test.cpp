@@ -117,6 +117,16 @@ TEST_F(Accessibility, AfterStopAndNewSetupThePanelDescribesTheNewSetup) {
       << Description(form.ZeichenPanel).toStdString();
 }
 
+// A screen reader says the window's description after its name as the window comes up: the
+// run's state at start-up.
+TEST(AccessibleWindow, TellsTheRunsStateAtStartUpAfterItsName) {
+  TForm1 fresh;
+  EXPECT_EQ(Name(&fresh), QStringLiteral("Spatial Averaging"));
+  EXPECT_EQ(Description(&fresh), QStringLiteral("Running"));
+  fresh.SetRunning(false);
+  EXPECT_EQ(Description(&fresh), QString());
+}
+
 // The alpha field's text is one run of text attributes, none, as a screen reader asks for them
 // to split what it reads by language: a run that ends where it begins cuts the text short.
 TEST_F(Accessibility, TheAlphaFieldsTextIsOneRunOfAttributes) {
@@ -343,12 +353,9 @@ TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
     EXPECT_EQ(status->text(QAccessible::Name), change.status);
     EXPECT_EQ(form.Run().State().Mode, change.run);
     ASSERT_TRUE(form.Run().State().Held);
-    // What a screen reader says after the window's name as the window comes up.
-    const QString state = change.run == TRunMode::Running ? QStringLiteral("Running")
-                          : change.run == TRunMode::Paused
-                              ? QStringLiteral("Paused")
-                              : QStringLiteral("Paused because every value is 0");
-    EXPECT_EQ(Description(&form), state);
+    // The window's description tells the state at start-up only: afterwards the notifications
+    // do, which a description would only repeat.
+    EXPECT_EQ(Description(&form), QString());
     if (!QAccessible::isActive()) continue;
     EXPECT_EQ(PartsShown(),
               change.told.isNull() ? std::vector<QString>{} : std::vector<QString>{change.told});

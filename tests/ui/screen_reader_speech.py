@@ -117,6 +117,17 @@ def press(*keys):
     subprocess.run(["xdotool", "key", "--delay", "50", *keys], check=True)
 
 
+def orca_major():
+    """Orca's major version, as it says it: 43 on Debian 12, 48 on Debian 13."""
+    said = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    found = re.search(r"(\d+)\.\d+", said)
+    return int(found.group(1)) if found else 0
+
+
+# Orca 43 says a window's description after its name as the window comes up; Orca 48 does not.
+ORCA_SAYS_WINDOW_DESCRIPTION = orca_major() < 48
+
+
 def main():
     orca = Orca(sys.argv[1])
     try:
@@ -142,13 +153,13 @@ def hear(orca):
             failures.append(f"{what}: Orca said {orca.since(since)}")
         return index
 
-    # Start: Orca finds the window, says the run's state after its name, and the control with
-    # the focus.
+    # Start: Orca finds the window, says the run's state after its name (the window's
+    # description, which Orca 43 says there and Orca 48 does not), and the control with the focus.
     window = expect("the window at start",
                     lambda t: re.fullmatch(r"Spatial Averaging frame\.?", t), 0)
-    if window is None or expect("the run's state after the window's name", notice("Running"),
-                                window) is None or expect("the focus at start",
-                                                          control("new setup"), 0) is None:
+    if window is None or (ORCA_SAYS_WINDOW_DESCRIPTION and expect(
+            "the run's state after the window's name", notice("Running"), window) is None) or \
+            expect("the focus at start", control("new setup"), 0) is None:
         return report(failures)
     # Orca speaks the focus while it still starts; its listeners reach the program's toolkit
     # later, over the bus. Keys wait until Orca's event loop runs (Orca 43 and 48 say so in
@@ -251,7 +262,8 @@ def hear(orca):
         expect("the alpha field's text on coming back",
                lambda t: re.fullmatch(r"0\.5 selected\.?", t), field)
     # The state said at start is left out: it is the window's, not a notification.
-    if sum(bool(notice("Running")(t)) for t in orca.since(0)[:started]) != 1:
+    said_at_start = 1 if ORCA_SAYS_WINDOW_DESCRIPTION else 0
+    if sum(bool(notice("Running")(t)) for t in orca.since(0)[:started]) != said_at_start:
         failures.append(f"the state at start was said as {orca.since(0)[:started]}")
     notices = [NOTICE.fullmatch(t).group(1) for t in orca.since(started) if NOTICE.fullmatch(t)]
     for told in set(notices):
@@ -260,9 +272,9 @@ def hear(orca):
     if len([t for t in notices if t.startswith("Paused")]) != 2:
         failures.append(f"two pauses, told as {notices}")
 
-    # No name is read with punctuation first.
+    # No name is read with punctuation first; a character typed is echoed as it is (Orca 48).
     for _, text in orca.heard:
-        if re.match(r"[^\w\s]", text):
+        if re.match(r"[^\w\s]", text) and len(text) > 1:
             failures.append(f"Orca said {text!r}")
     print("What Orca said, in seconds from its first utterance:")
     for when, text in orca.heard:

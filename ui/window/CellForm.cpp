@@ -124,8 +124,10 @@ void TForm1::Tell(const TRunState& state, TTelling telling) {
   // Told at once by the toolkit, where it is another; the next frame tells the count and the
   // pictures as they are then.
   lbl_Steps->setAccessibleDescription(ModeText());
-  // What a screen reader says after the window's name as the window comes up.
-  setAccessibleDescription(ModeText());
+  // What a screen reader says after the window's name as the window comes up (Orca 43): the
+  // run's state at start-up, once. Left after it, Orca 48 would say each later change of it
+  // before the notification that tells the same.
+  setAccessibleDescription(telling == TTelling::Untold ? ModeText() : QString());
   FAnnouncements.Urge();
   if (telling == TTelling::Untold) return;
   const bool running = state.Mode == TRunMode::Running;
