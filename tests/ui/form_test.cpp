@@ -526,9 +526,14 @@ TEST_F(Form, AllZeroGridPausesItselfWithoutChangingThePicture) {
   EXPECT_EQ(Steps(form), 1);
   ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.lbl_Steps->text(), QStringLiteral("1"));
+  // Resumed, it runs one more tick, which pauses it again: two changes of its mode, however soon
+  // the second follows the first.
+  const std::uint64_t resumedFrom = form.Run().State().Version;
   form.B_startClick();
-  EXPECT_EQ(Mode(), TRunMode::Running);
-  EXPECT_TRUE(test::ProcessUntil([&] { return Mode() == TRunMode::PausedAtZero; }));
+  EXPECT_TRUE(test::ProcessUntil([&] {
+    const TRunState state = form.Run().State();
+    return state.Mode == TRunMode::PausedAtZero && state.Version >= resumedFrom + 2;
+  }));
   EXPECT_EQ(Steps(form), 1);
   ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(Panel(), before);
