@@ -22,4 +22,16 @@ using TExtended = double;
 inline constexpr bool ExtendedIsX87 = false;
 #endif
 
+// Has the x87 compute this thread's extended reals with their whole 64-bit significand, as the
+// first thread of a program computes them: Windows starts every other thread at 53 bits, where
+// a step would come out otherwise than on the first (MinGW sets 64 for the first alone).
+inline void UseExtendedPrecision() {
+#if SA_EXTENDED_IS_X87 && defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  control = static_cast<unsigned short>(control | 0x0300);  // precision control: 64 bits
+  __asm__ volatile("fldcw %0" : : "m"(control));
+#endif
+}
+
 }  // namespace sa

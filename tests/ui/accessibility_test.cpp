@@ -292,10 +292,9 @@ TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
   QAccessibleInterface* status = WindowPart(form, QAccessible::StatusBar);
   ASSERT_NE(status, nullptr) << "no status bar";
   ASSERT_NE(WindowPart(form, QAccessible::Notification), nullptr) << "no notification";
-  // A set-up that no frame has shown holds the run, and the event loop, where frames come, does
-  // not run until the table's end: the run makes no step of its own between the table's.
+  // The table's steps alone, whatever frames come: the run's own timer makes none.
+  form.Run().SetDrivenByHand(true);
   form.B_setupClick();
-  ASSERT_TRUE(form.Run().State().Held);
   const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(KeepPartShown);
   auto step = [&](int steps) {
     for (int i = 0; i < steps; ++i) form.Run().StepNow();
@@ -352,7 +351,6 @@ TEST_F(Accessibility, EveryChangeOfTheRunIsToldAtOnceInWords) {
     EXPECT_EQ(form.Announced(), change.told.isNull() ? before : change.told);
     EXPECT_EQ(status->text(QAccessible::Name), change.status);
     EXPECT_EQ(form.Run().State().Mode, change.run);
-    ASSERT_TRUE(form.Run().State().Held);
     // The window's description tells the state at start-up only: afterwards the notifications
     // do, which a description would only repeat.
     EXPECT_EQ(Description(&form), QString());

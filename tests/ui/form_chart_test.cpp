@@ -4,9 +4,12 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <chrono>
+#include <cstdint>
 
 #include "CellForm.h"
 #include "Chart.h"
+#include "FrameClock.h"
 #include "WindowTestSupport.h"
 
 namespace sa {
@@ -55,12 +58,18 @@ TEST_F(FormChart, StartsWithScalesAndAnEmptyPlot) {
 
 // The chart takes the run's new points in the frames that show them.
 TEST_F(FormChart, EachStepAddsARedSegmentToTenTimesTheMaximum) {
+  // The frame clock's time held, so that the step's frame is not yet due.
+  std::int64_t now = 0;
+  form.Frames().SetTimeSource([&] { return now; });
   form.Run().StepNow();
   // The window hears of the step, and the frame that shows it is still to come.
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(form.Chart1->ElementCount(), 1u) << "a point before the frame that shows it";
+  now += TFrameClock::FrameNanoseconds;
   ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.Chart1->ElementCount(), 2u);
+  form.Frames().SetTimeSource(
+      [] { return std::chrono::steady_clock::now().time_since_epoch().count(); });
   EXPECT_EQ(form.Chart1->DataColor(), clRed);
   ASSERT_TRUE(StepAndShow(form, 200));
   EXPECT_EQ(form.Chart1->ElementCount(), 202u);

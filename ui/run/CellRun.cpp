@@ -28,6 +28,7 @@ TCellRun::TCellRun(int width, int height, int tickMilliseconds, std::optional<st
   QMetaObject::invokeMethod(
       FTicker.get(),
       [this] {
+        UseExtendedPrecision();
         FTimer = new TTimer(FTicker.get());
         FTimer->SetInterval(FInterval);
         connect(FTimer, &TTimer::OnTimer, FTicker.get(), [this] { Timer1Timer(); });
