@@ -61,10 +61,13 @@ TEST_F(FormChart, EachStepAddsARedSegmentToTenTimesTheMaximum) {
   // The frame clock's time held, so that the step's frame is not yet due.
   std::int64_t now = 0;
   form.Frames().SetTimeSource([&] { return now; });
+  const std::uint64_t frames = form.Frames().FrameCount();
   form.Run().StepNow();
-  // The window hears of the step, and the frame that shows it is still to come.
+  // The window hears of the step, and the frame that shows it is still to come (a platform may
+  // have sent one it was asked for before: then that frame holds the point).
   QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(form.Chart1->ElementCount(), 1u) << "a point before the frame that shows it";
+  if (form.Frames().FrameCount() == frames)
+    EXPECT_EQ(form.Chart1->ElementCount(), 1u) << "a point before the frame that shows it";
   now += TFrameClock::FrameNanoseconds;
   ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.Chart1->ElementCount(), 2u);
