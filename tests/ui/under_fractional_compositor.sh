@@ -17,7 +17,7 @@ if [ "${1:-}" != --in-session ]; then
     echo "under_fractional_compositor: skipped: $*"
     exit 77
   }
-  for command in mutter gdctl pipewire wireplumber dbus-run-session dbus-send python3; do
+  for command in mutter gdctl pipewire pw-cli wireplumber dbus-run-session dbus-send python3; do
     command -v "$command" >/dev/null 2>&1 || skip "no $command here"
   done
   python3 -c '
@@ -49,33 +49,67 @@ here=$(cd "$(dirname "$0")" && pwd)
 display=wayland-fractional
 # A monitor whose sides each scale holds whole: 1344 x 1008, 1120 x 840 and 960 x 720 pixels.
 monitor=1680x1260
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait' EXIT
-pipewire >"$dir/pipewire.log" 2>&1 &
-pids+=($!)
-wireplumber >"$dir/wireplumber.log" 2>&1 &
-pids+=($!)
-mutter --headless --wayland --no-x11 --wayland-display="$display" \
-  --virtual-monitor "$monitor" >"$dir/mutter.log" 2>&1 &
-pids+=($!)
-connector=
-for _ in $(seq 600); do
-  connector=$(gdctl show 2>/dev/null | sed -n 's/^└──Monitor \([^ ]*\) .*/\1/p' | head -n 1)
-  [ -S "$XDG_RUNTIME_DIR/$display" ] && [ -n "$connector" ] && break
-  sleep 0.1
-done
-if [ -z "$connector" ]; then
-  echo "FAIL: mutter did not start with its monitor"
-  cat "$dir/mutter.log"
+services=(pipewire wireplumber mutter)
+declare -A pid
+trap 'kill "${pid[@]}" 2>/dev/null; wait' EXIT
+# start NAME COMMAND...: the service NAME, its output in its log.
+start() {
+  local name=$1
+  shift
+  "$@" >"$dir/$name.log" 2>&1 &
+  pid[$name]=$!
+}
+# fail_unless_serving: fails, with their logs, where a service has ended.
+fail_unless_serving() {
+  local name
+  for name in "${services[@]}"; do
+    if [ -n "${pid[$name]:-}" ] && ! kill -0 "${pid[$name]}" 2>/dev/null; then
+      echo "FAIL: $name ended; its log:"
+      cat "$dir/$name.log"
+      exit 1
+    fi
+  done
+}
+# wait_for WHAT COMMAND...: until the command succeeds, 60 s at most.
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 600); do
+    "$@" >/dev/null 2>&1 && return
+    fail_unless_serving
+    sleep 0.1
+  done
+  echo "FAIL: $what in 60 s"
+  for name in "${!pid[@]}"; do
+    echo "$name's log:"
+    cat "$dir/$name.log"
+  done
   exit 1
-fi
+}
+# shellcheck disable=SC2317 # called through wait_for
+wireplumber_connected() {
+  pw-cli ls Client | grep -q 'application.name = "WirePlumber"'
+}
+# Each service once the one it connects to answers: WirePlumber, which links the screen cast's
+# stream to its reader, ends at once where PipeWire does not answer yet.
+start pipewire pipewire
+wait_for "PipeWire did not answer" pw-cli info 0
+start wireplumber wireplumber
+wait_for "WirePlumber did not connect to PipeWire" wireplumber_connected
+start mutter mutter --headless --wayland --no-x11 --wayland-display="$display" \
+  --virtual-monitor "$monitor"
+# The monitor's connector, once mutter serves its display and shows the monitor.
+# shellcheck disable=SC2317 # called through wait_for
+mutter_ready() {
+  [ -S "$XDG_RUNTIME_DIR/$display" ] &&
+    connector=$(gdctl show | sed -n 's/^└──Monitor \([^ ]*\) .*/\1/p' | head -n 1) &&
+    [ -n "$connector" ]
+}
+wait_for "mutter did not start with its monitor" mutter_ready
 # Assistive technology's bus, for the window to tell its client size and its panel's place.
-for _ in $(seq 600); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null 2>&1 && break
-  sleep 0.1
-done
+wait_for "the accessibility bus did not start" dbus-send --session --print-reply \
+  --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:true
 
 status=0
 for scale in 1.25 1.5 1.75; do
@@ -94,6 +128,7 @@ for scale in 1.25 1.5 1.75; do
       2>"$dir/check.log" || {
       status=1
       cat "$dir/check.log"
+      fail_unless_serving
     }
   done
 done
