@@ -144,6 +144,45 @@ TEST_F(Accessibility, TheAlphaFieldsTextIsOneRunOfAttributes) {
   EXPECT_EQ(text->text(0, 3), QStringLiteral("0.5"));
 }
 
+// The alpha field's descriptions as assistive technology reads them when the field tells that
+// its description changed: what a screen reader keeps of it until the next change.
+std::vector<QString>& FieldDescriptionsTold() {
+  static std::vector<QString> told;
+  return told;
+}
+QObject* WatchedField = nullptr;
+void KeepFieldDescription(QAccessibleEvent* event) {
+  if (event->object() == WatchedField && event->type() == QAccessible::DescriptionChanged)
+    FieldDescriptionsTold().push_back(Description(WatchedField));
+}
+
+// With an active bridge: a text that is no number is told as "not a number", and once it is
+// mended the field tells a description that is empty, not the words of the text gone, which its
+// tooltip still held.
+TEST_F(Accessibility, TheAlphaFieldTellsWhetherItHoldsANumberAsItChanges) {
+  const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
+  test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 60000 : 0);
+  if (!QAccessible::isActive()) {
+    ASSERT_FALSE(expected) << "no active accessibility bridge";
+    GTEST_SKIP() << "no active accessibility bridge here";
+  }
+  WatchedField = form.Edit_alpha;
+  FieldDescriptionsTold().clear();
+  const QAccessible::UpdateHandler previous =
+      QAccessible::installUpdateHandler(KeepFieldDescription);
+  form.Edit_alpha->setText(QStringLiteral("abc"));
+  form.Edit_alpha->setText(QStringLiteral("abcd"));
+  form.Edit_alpha->setText(QStringLiteral("2"));
+  QAccessible::installUpdateHandler(previous);
+  WatchedField = nullptr;
+  ASSERT_FALSE(FieldDescriptionsTold().empty());
+  for (const QString& told : FieldDescriptionsTold())
+    EXPECT_TRUE(told == QStringLiteral("not a number") || told.isEmpty()) << told.toStdString();
+  EXPECT_EQ(FieldDescriptionsTold().front(), QStringLiteral("not a number"));
+  EXPECT_EQ(FieldDescriptionsTold().back(), QString());
+  EXPECT_EQ(Description(form.Edit_alpha), QString());
+}
+
 // Counts what the widgets tell assistive technology, in place of the bridge to it.
 std::map<QObject*, int>& Told() {
   static std::map<QObject*, int> told;

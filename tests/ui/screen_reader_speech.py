@@ -3,7 +3,8 @@ window's name, as the window comes up; the controls on a Tab round, named as a p
 nothing unprompted while the run goes; a pause, a resumed run, a new set-up and the pause an edit
 of the alpha field causes, each told at once and once, whichever control has the focus; the count
 and the run's state on Orca's status command, which names no default button, since the window has
-none, and in flat review; the alpha field's whole text when the focus comes back to it. Run by
+none, and in flat review; the alpha field's whole text when the focus comes back to it; a text
+there that is no number told as "not a number", and nothing of it once mended. Run by
 screen_reader_speech.sh, with Orca's debug log.
 
 Every wait is for an utterance, up to a bound far above what it takes; only the quiet run is
@@ -261,6 +262,22 @@ def hear(orca):
     if field is not None:
         expect("the alpha field's text on coming back",
                lambda t: re.fullmatch(r"0\.5 selected\.?", t), field)
+
+    # A text that is no number typed over it: the field is read as "not a number" when the focus
+    # comes back to it (Orca 48 says so as it changes too). Mended, nothing of it is read there,
+    # up to the next control's name.
+    mark = len(orca.heard)
+    press("x", "Tab", "shift+Tab")
+    expect("the field with a text that is no number", lambda t: "not a number" in t, mark)
+    mended = len(orca.heard)
+    press("BackSpace", "2", "Tab", "shift+Tab")
+    back = expect("Shift+Tab back to the mended field", control("alpha scale"), mended)
+    if back is not None:
+        press("Tab")
+        expect("Tab to 're-start' from the mended field", control("re-start"), back + 1)
+    gone = [t for t in orca.since(mended) if "not a number" in t]
+    if gone:
+        failures.append(f"the mended field was read as no number: {gone}")
     # The state said at start is left out: it is the window's, not a notification.
     said_at_start = 1 if ORCA_SAYS_WINDOW_DESCRIPTION else 0
     if sum(bool(notice("Running")(t)) for t in orca.since(0)[:started]) != said_at_start:

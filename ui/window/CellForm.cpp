@@ -322,8 +322,10 @@ void TForm1::ShowAlphaState() {
                   QColor((base.red() * 3 + 255) / 4, base.green() * 3 / 4, base.blue() * 3 / 4));
   }
   Edit_alpha->setPalette(look);
-  Edit_alpha->setAccessibleDescription(number ? QString() : QStringLiteral("not a number"));
+  // The tooltip first: the toolkit tells a change of the description with the description as
+  // it reads it then, which is the tooltip where the description is empty.
   Edit_alpha->setToolTip(number ? QString() : NotANumber(Edit_alpha->text()));
+  Edit_alpha->setAccessibleDescription(number ? QString() : QStringLiteral("not a number"));
 }
 
 QString TForm1::NotANumber(const QString& text) {
