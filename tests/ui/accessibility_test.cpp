@@ -44,6 +44,18 @@ class Accessibility : public testing::Test {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
+  // Whether the accessibility bridge is active, as CTest's run with one expects (a failure
+  // where it does not come); where none is expected, the test is skipped.
+  bool ActiveBridge() {
+    const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
+    test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 60000 : 0);
+    if (QAccessible::isActive()) return true;
+    [expected] {
+      if (expected) FAIL() << "no active accessibility bridge";
+      GTEST_SKIP() << "no active accessibility bridge here";
+    }();
+    return false;
+  }
   TForm1 form;
 };
 
@@ -160,12 +172,7 @@ void KeepFieldDescription(QAccessibleEvent* event) {
 // mended the field tells a description that is empty, not the words of the text gone, which its
 // tooltip still held.
 TEST_F(Accessibility, TheAlphaFieldTellsWhetherItHoldsANumberAsItChanges) {
-  const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
-  test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 60000 : 0);
-  if (!QAccessible::isActive()) {
-    ASSERT_FALSE(expected) << "no active accessibility bridge";
-    GTEST_SKIP() << "no active accessibility bridge here";
-  }
+  if (!ActiveBridge()) return;
   WatchedField = form.Edit_alpha;
   FieldDescriptionsTold().clear();
   const QAccessible::UpdateHandler previous =
@@ -194,12 +201,7 @@ void CountEvent(QAccessibleEvent* event) { ++Told()[event->object()]; }
 // server): a run of a thousand steps a second tells of a new count and a new picture at most
 // once a frame. Without one nothing is told, and nothing is made to be told.
 TEST_F(Accessibility, ChangesAreToldAtMostOnceAFrameWhileAssistiveTechnologyIsActive) {
-  const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
-  test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 60000 : 0);
-  if (!QAccessible::isActive()) {
-    ASSERT_FALSE(expected) << "no active accessibility bridge";
-    GTEST_SKIP() << "no active accessibility bridge here";
-  }
+  if (!ActiveBridge()) return;
   const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(CountEvent);
   Told().clear();
   QElapsedTimer clock;
@@ -229,12 +231,7 @@ void CountEventByKind(QAccessibleEvent* event) { ++ToldByKind()[{event->object()
 // clock's time, a millisecond a step of its own, and waits for a frame every 16 of them, however
 // many more steps the run makes by itself meanwhile.
 TEST_F(Accessibility, ARunIsToldAtAHumanPaceAndAPauseAtOnce) {
-  const bool expected = qEnvironmentVariableIsSet("SA_EXPECT_ACCESSIBILITY");
-  test::ProcessUntil([] { return QAccessible::isActive(); }, expected ? 60000 : 0);
-  if (!QAccessible::isActive()) {
-    ASSERT_FALSE(expected) << "no active accessibility bridge";
-    GTEST_SKIP() << "no active accessibility bridge here";
-  }
+  if (!ActiveBridge()) return;
   ASSERT_TRUE(test::ShowPendingFrames(form));
   std::int64_t now = 0;
   form.Frames().SetTimeSource([&] { return now; });
