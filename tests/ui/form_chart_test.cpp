@@ -66,8 +66,9 @@ TEST_F(FormChart, EachStepAddsARedSegmentToTenTimesTheMaximum) {
   // The window hears of the step, and the frame that shows it is still to come (a platform may
   // have sent one it was asked for before: then that frame holds the point).
   QCoreApplication::sendPostedEvents();
-  if (form.Frames().FrameCount() == frames)
+  if (form.Frames().FrameCount() == frames) {
     EXPECT_EQ(form.Chart1->ElementCount(), 1u) << "a point before the frame that shows it";
+  }
   now += TFrameClock::FrameNanoseconds;
   ASSERT_TRUE(ShowPendingFrames(form));
   EXPECT_EQ(form.Chart1->ElementCount(), 2u);
