@@ -22,10 +22,6 @@
 // It says whether an accessibility bridge was active. For the figures with one, as with a
 // screen reader: tests/ui/with_accessibility.sh build-test/bench/window_bench
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <sys/resource.h>

@@ -11,10 +11,6 @@
 //                                  output or error, waits for it to end and prints its exit status
 // Exit status 1 when there is no such window (after 60 s for the waits) or the program does not
 // start, 2 on a wrong command line.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdio>

@@ -10,10 +10,6 @@
 #include <unistd.h>
 #endif
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // windows.h first: timeapi.h builds on its types.
 #include <timeapi.h>
