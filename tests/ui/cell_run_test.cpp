@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "BitmapCanvas.h"
 #include "CellGrid.h"
 #include "CellRun.h"
 #include "FormDesign.h"
+#include "TimeSlice.h"
 #include "UiTestSupport.h"
 
 namespace sa {
@@ -117,6 +119,15 @@ TEST_F(Run, PausedItsThreadSleepsAndGoingItTicksAtItsPeriod) {
   EXPECT_EQ(run.ArmedPeriod(), nanoseconds(0));
   test::ProcessFor(20);
   EXPECT_EQ(run.State().StepCount, paused.StepCount);
+}
+
+// Where the system keeps a time slice of a thread's own (as a thread of the test's own finds),
+// the run's thread has a short one, which lets it step on time beside busy threads.
+TEST_F(Run, ItsThreadRunsInShortTimeSlices) {
+  bool kept = false;
+  std::thread([&] { kept = UseShortTimeSlice(); }).join();
+  if (!kept) GTEST_SKIP() << "this system keeps no time slice of a thread's own";
+  EXPECT_EQ(run.TimeSlice(), ShortTimeSlice);
 }
 
 // Watched, a set-up and the first step after it hold the run until the screen shows them; then

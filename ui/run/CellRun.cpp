@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "TimeSlice.h"
 #include "Timer.h"
 
 namespace sa {
@@ -29,6 +30,10 @@ TCellRun::TCellRun(int width, int height, int tickMilliseconds, std::optional<st
       FTicker.get(),
       [this] {
         UseExtendedPrecision();
+        // On time beside busy threads: on two cores with two busy loops and the X server there,
+        // the main window's rate went from 0.978-0.989 to 0.989-1.000 x a bare 1 ms loop's
+        // (bench/window_bench_loaded.sh, scales 1, 1.5 and 2, two rounds).
+        UseShortTimeSlice();
         FTimer = new TTimer(FTicker.get());
         FTimer->SetInterval(FInterval);
         connect(FTimer, &TTimer::OnTimer, FTicker.get(), [this] { Timer1Timer(); });
@@ -129,6 +134,10 @@ std::chrono::nanoseconds TCellRun::ArmedPeriod() const {
 
 std::uint64_t TCellRun::LostTicks() const {
   return ReadOnRunThread([this] { return FTimer->LostTicks(); });
+}
+
+std::chrono::nanoseconds TCellRun::TimeSlice() const {
+  return ReadOnRunThread([] { return OwnTimeSlice(); });
 }
 
 void TCellRun::StepNow() {

@@ -69,6 +69,9 @@ class TCellRun : public QObject {
   // and the ticks it merged into later ones since the run began.
   std::chrono::nanoseconds ArmedPeriod() const;
   std::uint64_t LostTicks() const;
+  // The time slice the system gives the run's thread (ShortTimeSlice where it keeps one of a
+  // thread's own), 0 where it keeps none.
+  std::chrono::nanoseconds TimeSlice() const;
 
   // One tick now, on the run's thread, whether the run goes or not, as when a test drives the
   // run's clock; returns once it is done. Never from the run's own thread.
